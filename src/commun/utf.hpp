@@ -1,0 +1,20 @@
+#pragma once
+// UTF-8 and UTF-16 conversions. Invalid sequences become U+FFFD, one per
+// maximal invalid subpart, so no input is ever refused.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tolvex {
+
+inline constexpr char32_t remplacement = 0xFFFD;
+
+// Decodes one code point at pos and moves pos past it.
+char32_t decoder_utf8(std::string_view texte, std::size_t& pos);
+void ajouter_utf8(std::string& sortie, char32_t code);
+bool est_utf8_valide(std::string_view texte);
+
+std::u16string utf8_vers_utf16(std::string_view texte);
+std::string utf16_vers_utf8(std::u16string_view texte);
+
+}  // namespace tolvex
