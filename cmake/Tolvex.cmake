@@ -12,11 +12,15 @@ function(tolvex_module nom)
   target_link_libraries(tolvex_${nom} PUBLIC ${M_DEPENDANCES} PRIVATE ${M_PRIVEES})
 endfunction()
 
-# tolvex_test(NOM SOURCES ... DEPENDANCES ...): one GoogleTest program per
-# module, run by ctest (through wine when cross-compiled).
+# tolvex_test(NOM SOURCES ... PAIRES ... DEPENDANCES ...): one GoogleTest
+# program per module, run by ctest (through wine when cross-compiled).
 function(tolvex_test nom)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPENDANCES" ${ARGN})
-  add_executable(test_${nom} ${T_SOURCES})
+  cmake_parse_arguments(T "" "" "SOURCES;PAIRES;DEPENDANCES" ${ARGN})
+  set(fichiers ${T_SOURCES})
+  foreach(base IN LISTS T_PAIRES)
+    list(APPEND fichiers ${base}_${TOLVEX_PLATEFORME}.cpp)
+  endforeach()
+  add_executable(test_${nom} ${fichiers})
   target_link_libraries(test_${nom} PRIVATE ${T_DEPENDANCES} GTest::gmock GTest::gtest_main)
   target_include_directories(test_${nom} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${nom} COMMAND test_${nom})
