@@ -1,0 +1,21 @@
+#pragma once
+// Strict JSON reading and writing of the records. A reading either yields the
+// whole record or fails; writing gives pretty JSON indented by two spaces,
+// keys in declared order, no final newline.
+#include <string>
+#include <string_view>
+
+#include "commun/resultat.hpp"
+#include "donnees/enregistrements.hpp"
+
+namespace tolvex {
+
+template <class T>
+Resultat<T> lire_json(std::string_view texte);
+template <class T>
+std::string ecrire_json(const T& valeur);
+
+// Defined for: Coupable, Action, FichierPerso, FichierBase (read only),
+// ReglageLecteur, Reglages, Releve, Historique, Points.
+
+}  // namespace tolvex
