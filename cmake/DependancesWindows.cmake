@@ -7,6 +7,8 @@ set(TOLVEX_PREFIXE_WINDOWS "${CMAKE_BINARY_DIR}/deps/prefix" CACHE PATH
     "Prefix holding the cross-built Windows dependencies")
 set(TOLVEX_WINEPREFIX "${CMAKE_BINARY_DIR}/wine" CACHE PATH
     "WINEPREFIX for running the Windows tests under Wine")
+# wineserver -p refuses a prefix folder that does not exist yet.
+file(MAKE_DIRECTORY "${TOLVEX_WINEPREFIX}")
 
 set(_tolvex_prefixe "${TOLVEX_PREFIXE_WINDOWS}")
 foreach(_tolvex_dep onetbb imgui googletest)
@@ -38,6 +40,11 @@ foreach(_tolvex_cible TBB::tbb GTest::gtest GTest::gmock GTest::gtest_main GTest
         message(FATAL_ERROR "${_tolvex_cible} not defined by ${_tolvex_prefixe}")
     endif()
 endforeach()
+# In Debug, TBB_USE_DEBUG turns on the profiling hooks, whose 2021.8 headers
+# do not compile with MinGW (char against wchar_t names).
+set_property(TARGET TBB::tbb APPEND PROPERTY
+    INTERFACE_COMPILE_DEFINITIONS TBB_USE_PROFILING_TOOLS=0)
+
 if(NOT TARGET tolvex::imgui)
     add_library(tolvex::imgui STATIC IMPORTED GLOBAL)
     set_target_properties(tolvex::imgui PROPERTIES
