@@ -11,6 +11,7 @@ namespace tolvex {
 // nullopt when unset or not valid Unicode.
 std::optional<std::string> lire_variable(std::string_view nom);
 void definir_variable(std::string_view nom, std::string_view valeur);
+void effacer_variable(std::string_view nom);
 // Every variable as (name, value), in the order the system gives them.
 std::vector<std::pair<std::string, std::string>> variables_environnement();
 

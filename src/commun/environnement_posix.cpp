@@ -19,6 +19,8 @@ void definir_variable(std::string_view nom, std::string_view valeur) {
     setenv(std::string(nom).c_str(), std::string(valeur).c_str(), 1);
 }
 
+void effacer_variable(std::string_view nom) { unsetenv(std::string(nom).c_str()); }
+
 std::vector<std::pair<std::string, std::string>> variables_environnement() {
     std::vector<std::pair<std::string, std::string>> liste;
     for (char** e = environ; e && *e; ++e) {

@@ -40,6 +40,8 @@ void definir_variable(std::string_view nom, std::string_view valeur) {
     SetEnvironmentVariableW(large(nom).c_str(), large(valeur).c_str());
 }
 
+void effacer_variable(std::string_view nom) { SetEnvironmentVariableW(large(nom).c_str(), nullptr); }
+
 std::vector<std::pair<std::string, std::string>> variables_environnement() {
     std::vector<std::pair<std::string, std::string>> liste;
     wchar_t* bloc = GetEnvironmentStringsW();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commun/date.hpp"
 #include "commun/resultat.hpp"
 #include "donnees/enregistrements.hpp"
 #include "donnees/json.hpp"
@@ -33,5 +34,7 @@ std::vector<Releve> charger_historique(std::string_view lecteur);
 std::vector<Point> charger_points(std::string_view lecteur);
 void ajouter_releve(std::string_view lecteur, const Releve& releve);
 void ajouter_point(std::string_view lecteur, std::uint64_t libre);
+// The same at a given instant instead of now.
+void ajouter_point(std::string_view lecteur, std::uint64_t libre, const DateLocale& instant);
 
 }  // namespace tolvex

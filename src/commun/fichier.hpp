@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file operations on Windows-style paths, with the system's error
+// texts.
+#include <string>
+#include <string_view>
+
+#include "commun/resultat.hpp"
+
+namespace tolvex {
+
+Resultat<std::string> lire_fichier(std::string_view chemin);
+// Creates or truncates, writes everything and flushes it to the disk.
+Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets);
+// Replaces an existing target in one step.
+Resultat<void> renommer_remplacer(std::string_view depuis, std::string_view vers);
+// True when the metadata of the path can be read.
+bool existe(std::string_view chemin);
+// Creates the folder and its missing parents; errors are ignored.
+void creer_dossiers(std::string_view chemin);
+
+}  // namespace tolvex

@@ -1,0 +1,78 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "commun/chemin.hpp"
+#include "commun/erreur_systeme.hpp"
+#include "commun/fichier.hpp"
+
+namespace tolvex {
+namespace {
+
+Erreur erreur_errno() { return Erreur{texte_erreur_systeme(static_cast<std::uint32_t>(errno))}; }
+
+}  // namespace
+
+Resultat<std::string> lire_fichier(std::string_view chemin) {
+    const int fd = ::open(chemin_natif(chemin).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return erreur_errno();
+    std::string contenu;
+    char tampon[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, tampon, sizeof tampon);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Erreur e = erreur_errno();
+            ::close(fd);
+            return e;
+        }
+        if (n == 0) break;
+        contenu.append(tampon, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return contenu;
+}
+
+Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) {
+    const int fd = ::open(chemin_natif(chemin).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return erreur_errno();
+    std::size_t fait = 0;
+    while (fait < octets.size()) {
+        const ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Erreur e = erreur_errno();
+            ::close(fd);
+            return e;
+        }
+        fait += static_cast<std::size_t>(n);
+    }
+    // On the disk before the rename, so a power cut never leaves an empty file.
+    if (::fsync(fd) != 0) {
+        Erreur e = erreur_errno();
+        ::close(fd);
+        return e;
+    }
+    if (::close(fd) != 0) return erreur_errno();
+    return {};
+}
+
+Resultat<void> renommer_remplacer(std::string_view depuis, std::string_view vers) {
+    if (::rename(chemin_natif(depuis).c_str(), chemin_natif(vers).c_str()) != 0) return erreur_errno();
+    return {};
+}
+
+bool existe(std::string_view chemin) {
+    struct stat st{};
+    return ::stat(chemin_natif(chemin).c_str(), &st) == 0;
+}
+
+void creer_dossiers(std::string_view chemin) {
+    std::error_code ec;
+    std::filesystem::create_directories(chemin_natif(chemin), ec);
+}
+
+}  // namespace tolvex

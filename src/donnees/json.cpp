@@ -1,0 +1,534 @@
+// The only translation unit that parses or writes JSON text.
+#include "donnees/json.hpp"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace tolvex {
+namespace {
+
+// A JSON value with every object member kept in order, repeated keys
+// included: which repetitions are errors depends on the record.
+struct Valeur {
+    enum class Genre { nul, booleen, negatif, entier, flottant, texte, tableau, objet };
+    Genre genre = Genre::nul;
+    bool booleen = false;
+    std::int64_t negatif = 0;
+    std::uint64_t entier = 0;
+    double flottant = 0.0;
+    std::string texte;
+    std::vector<Valeur> elements;
+    std::vector<std::pair<std::string, Valeur>> membres;
+};
+
+class Constructeur : public nlohmann::json_sax<nlohmann::json> {
+public:
+    Valeur racine;
+
+    bool null() override { return placer(Valeur{}); }
+    bool boolean(bool b) override {
+        Valeur v;
+        v.genre = Valeur::Genre::booleen;
+        v.booleen = b;
+        return placer(std::move(v));
+    }
+    bool number_integer(number_integer_t n) override {
+        Valeur v;
+        if (n >= 0) {
+            v.genre = Valeur::Genre::entier;
+            v.entier = static_cast<std::uint64_t>(n);
+        } else {
+            v.genre = Valeur::Genre::negatif;
+            v.negatif = n;
+        }
+        return placer(std::move(v));
+    }
+    bool number_unsigned(number_unsigned_t n) override {
+        Valeur v;
+        v.genre = Valeur::Genre::entier;
+        v.entier = n;
+        return placer(std::move(v));
+    }
+    bool number_float(number_float_t f, const string_t&) override {
+        Valeur v;
+        v.genre = Valeur::Genre::flottant;
+        v.flottant = f;
+        return placer(std::move(v));
+    }
+    bool string(string_t& s) override {
+        Valeur v;
+        v.genre = Valeur::Genre::texte;
+        v.texte = std::move(s);
+        return placer(std::move(v));
+    }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override {
+        Valeur v;
+        v.genre = Valeur::Genre::objet;
+        return ouvrir(std::move(v));
+    }
+    bool key(string_t& k) override {
+        pile_.back()->membres.emplace_back(std::move(k), Valeur{});
+        return true;
+    }
+    bool end_object() override {
+        pile_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        Valeur v;
+        v.genre = Valeur::Genre::tableau;
+        return ouvrir(std::move(v));
+    }
+    bool end_array() override {
+        pile_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        erreur = e.what();
+        return false;
+    }
+
+    std::string erreur;
+
+private:
+    std::vector<Valeur*> pile_;
+    bool premier_ = true;
+
+    Valeur* emplacement() {
+        if (premier_) {
+            premier_ = false;
+            return &racine;
+        }
+        Valeur* parent = pile_.back();
+        if (parent->genre == Valeur::Genre::objet) return &parent->membres.back().second;
+        parent->elements.emplace_back();
+        return &parent->elements.back();
+    }
+    bool placer(Valeur v) {
+        *emplacement() = std::move(v);
+        return true;
+    }
+    bool ouvrir(Valeur v) {
+        Valeur* place = emplacement();
+        *place = std::move(v);
+        pile_.push_back(place);
+        return true;
+    }
+};
+
+struct ErreurLecture : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void echec(const std::string& message) { throw ErreurLecture(message); }
+
+Valeur analyser(std::string_view texte) {
+    Constructeur c;
+    const bool ok = nlohmann::json::sax_parse(texte.begin(), texte.end(), &c, nlohmann::json::input_format_t::json, true);
+    if (!ok) echec(c.erreur.empty() ? "invalid JSON" : c.erreur);
+    return std::move(c.racine);
+}
+
+// The fields of a record, from its object or array form: one pointer per
+// declared field, null when absent.
+std::vector<const Valeur*> champs(const Valeur& v, std::initializer_list<const char*> noms, const char* record) {
+    std::vector<const Valeur*> trouves(noms.size(), nullptr);
+    if (v.genre == Valeur::Genre::objet) {
+        for (const auto& [cle, valeur] : v.membres) {
+            std::size_t i = 0;
+            for (const char* nom : noms) {
+                if (cle == nom) {
+                    if (trouves[i]) echec(std::string("duplicate field `") + nom + "` in " + record);
+                    trouves[i] = &valeur;
+                    break;
+                }
+                ++i;
+            }
+        }
+    } else if (v.genre == Valeur::Genre::tableau) {
+        if (v.elements.size() > noms.size())
+            echec(std::string("too many elements for ") + record + ": " + std::to_string(v.elements.size()));
+        for (std::size_t i = 0; i < v.elements.size(); ++i) trouves[i] = &v.elements[i];
+    } else {
+        echec(std::string("expected an object or an array for ") + record);
+    }
+    return trouves;
+}
+
+std::string nom_du_champ(std::initializer_list<const char*> noms, std::size_t i) { return *(noms.begin() + i); }
+
+struct Contexte {
+    const char* record;
+    std::initializer_list<const char*> noms;
+    std::vector<const Valeur*> v;
+
+    Contexte(const Valeur& valeur, const char* r, std::initializer_list<const char*> n)
+        : record(r), noms(n), v(champs(valeur, n, r)) {}
+
+    const Valeur* obligatoire(std::size_t i) const {
+        if (!v[i]) echec("missing field `" + nom_du_champ(noms, i) + "` in " + record);
+        return v[i];
+    }
+    std::string ou(std::size_t i) const { return "`" + nom_du_champ(noms, i) + "` of " + record; }
+};
+
+std::string lire_texte(const Valeur& v, const std::string& ou) {
+    if (v.genre != Valeur::Genre::texte) echec("expected a string for " + ou);
+    return v.texte;
+}
+
+bool lire_booleen(const Valeur& v, const std::string& ou) {
+    if (v.genre != Valeur::Genre::booleen) echec("expected a bool for " + ou);
+    return v.booleen;
+}
+
+std::uint64_t lire_entier(const Valeur& v, std::uint64_t max, const std::string& ou) {
+    if (v.genre == Valeur::Genre::negatif) echec("negative value for " + ou);
+    if (v.genre != Valeur::Genre::entier) echec("expected an unsigned integer for " + ou);
+    if (v.entier > max) echec("value out of range for " + ou);
+    return v.entier;
+}
+
+double lire_flottant(const Valeur& v, const std::string& ou) {
+    switch (v.genre) {
+        case Valeur::Genre::flottant:
+            // The written form cannot hold an infinity: it would come back as null.
+            if (!std::isfinite(v.flottant)) echec("number out of range for " + ou);
+            return v.flottant;
+        case Valeur::Genre::entier: return static_cast<double>(v.entier);
+        case Valeur::Genre::negatif: return static_cast<double>(v.negatif);
+        default: echec("expected a number for " + ou);
+    }
+}
+
+const std::vector<Valeur>& lire_tableau(const Valeur& v, const std::string& ou) {
+    if (v.genre != Valeur::Genre::tableau) echec("expected an array for " + ou);
+    return v.elements;
+}
+
+std::vector<std::string> lire_textes(const Valeur& v, const std::string& ou) {
+    std::vector<std::string> sortie;
+    for (const Valeur& e : lire_tableau(v, ou)) sortie.push_back(lire_texte(e, ou));
+    return sortie;
+}
+
+constexpr std::uint64_t max32 = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint64_t max64 = std::numeric_limits<std::uint64_t>::max();
+
+const char* const etiquettes[] = {"aucune", "supprimer", "corbeille", "dism", "cargo-clean", "cache-livraison",
+                                  "programme", "powershell"};
+
+std::size_t lire_etiquette(const Valeur& v) {
+    if (v.genre != Valeur::Genre::texte) echec("expected a string for the action tag");
+    for (std::size_t i = 0; i < std::size(etiquettes); ++i)
+        if (v.texte == etiquettes[i]) return i;
+    std::string liste;
+    for (const char* e : etiquettes) liste += std::string(liste.empty() ? "" : ", ") + "`" + e + "`";
+    echec("unknown variant `" + v.texte + "`, expected one of " + liste);
+}
+
+Action lire_action(const Valeur& v) {
+    std::size_t tag;
+    // The variant's fields: an object without its "type" key, or the array
+    // elements after the tag.
+    Valeur reste;
+    if (v.genre == Valeur::Genre::objet) {
+        const Valeur* type = nullptr;
+        reste.genre = Valeur::Genre::objet;
+        for (const auto& [cle, valeur] : v.membres) {
+            if (cle == "type") {
+                if (type) echec("duplicate field `type` in Action");
+                type = &valeur;
+            } else {
+                reste.membres.emplace_back(cle, valeur);
+            }
+        }
+        if (!type) echec("missing field `type` in Action");
+        tag = lire_etiquette(*type);
+    } else if (v.genre == Valeur::Genre::tableau) {
+        if (v.elements.empty()) echec("missing the tag of Action");
+        tag = lire_etiquette(v.elements[0]);
+        reste.genre = Valeur::Genre::tableau;
+        reste.elements.assign(v.elements.begin() + 1, v.elements.end());
+    } else {
+        echec("expected an object or an array for Action");
+    }
+    const bool tableau = reste.genre == Valeur::Genre::tableau;
+    switch (tag) {
+        case 1: {
+            Contexte c(reste, "Supprimer", {"motif", "jours", "taille_min_mo"});
+            Supprimer s;
+            if (c.v[0]) s.motif = lire_texte(*c.v[0], c.ou(0));
+            if (c.v[1]) s.jours = static_cast<std::uint32_t>(lire_entier(*c.v[1], max32, c.ou(1)));
+            if (c.v[2]) s.taille_min_mo = lire_entier(*c.v[2], max64, c.ou(2));
+            return s;
+        }
+        case 6: {
+            Contexte c(reste, "Programme", {"exe", "args"});
+            Programme p;
+            p.exe = lire_texte(*c.obligatoire(0), c.ou(0));
+            if (c.v[1]) p.args = lire_textes(*c.v[1], c.ou(1));
+            return p;
+        }
+        case 7: {
+            Contexte c(reste, "Powershell", {"script"});
+            return Powershell{lire_texte(*c.obligatoire(0), c.ou(0))};
+        }
+        default:
+            if (tableau && !reste.elements.empty())
+                echec(std::string("the variant `") + etiquettes[tag] + "` takes no fields");
+            switch (tag) {
+                case 0: return Aucune{};
+                case 2: return Corbeille{};
+                case 3: return Dism{};
+                case 4: return CargoClean{};
+                default: return CacheLivraison{};
+            }
+    }
+}
+
+Coupable lire_coupable(const Valeur& v) {
+    Contexte c(v, "Coupable",
+               {"nom", "nom_en", "type", "chemin", "seuilGo", "action", "commande", "note", "note_en", "decouvert"});
+    Coupable k;
+    k.nom = lire_texte(*c.obligatoire(0), c.ou(0));
+    if (c.v[1]) k.nom_en = lire_texte(*c.v[1], c.ou(1));
+    k.type = lire_texte(*c.obligatoire(2), c.ou(2));
+    k.chemin = lire_texte(*c.obligatoire(3), c.ou(3));
+    k.seuil_go = lire_flottant(*c.obligatoire(4), c.ou(4));
+    if (c.v[5]) k.action = lire_action(*c.v[5]);
+    if (c.v[6]) k.commande = lire_texte(*c.v[6], c.ou(6));
+    if (c.v[7]) k.note = lire_texte(*c.v[7], c.ou(7));
+    if (c.v[8]) k.note_en = lire_texte(*c.v[8], c.ou(8));
+    if (c.v[9]) k.decouvert = lire_texte(*c.v[9], c.ou(9));
+    return k;
+}
+
+std::vector<Coupable> lire_coupables(const Valeur& v, const std::string& ou) {
+    std::vector<Coupable> liste;
+    for (const Valeur& e : lire_tableau(v, ou)) liste.push_back(lire_coupable(e));
+    return liste;
+}
+
+FichierPerso lire_fichier_perso(const Valeur& v) {
+    Contexte c(v, "FichierPerso", {"coupables", "masques"});
+    FichierPerso f;
+    if (c.v[0]) f.coupables = lire_coupables(*c.v[0], c.ou(0));
+    if (c.v[1]) f.masques = lire_textes(*c.v[1], c.ou(1));
+    return f;
+}
+
+FichierBase lire_fichier_base(const Valeur& v) {
+    Contexte c(v, "FichierBase", {"coupables"});
+    return FichierBase{lire_coupables(*c.obligatoire(0), c.ou(0))};
+}
+
+std::optional<std::string> lire_texte_optionnel(const Valeur* v, const std::string& ou) {
+    if (!v || v->genre == Valeur::Genre::nul) return std::nullopt;
+    return lire_texte(*v, ou);
+}
+
+ReglageLecteur lire_reglage_lecteur(const Valeur& v) {
+    Contexte c(v, "ReglageLecteur", {"lettre", "actif", "seuil_go", "derniere_alerte"});
+    ReglageLecteur r;
+    r.lettre = lire_texte(*c.obligatoire(0), c.ou(0));
+    r.actif = lire_booleen(*c.obligatoire(1), c.ou(1));
+    r.seuil_go = lire_entier(*c.obligatoire(2), max64, c.ou(2));
+    r.derniere_alerte = lire_texte_optionnel(c.v[3], c.ou(3));
+    return r;
+}
+
+Reglages lire_reglages(const Valeur& v) {
+    Contexte c(v, "Reglages",
+               {"lecteurs", "intervalle_analyse_jours", "langue", "notif_windows", "pushover", "ntfy", "ntfy_url",
+                "commande_active", "commande", "seuil_alerte_go", "derniere_alerte"});
+    Reglages r;
+    if (c.v[0])
+        for (const Valeur& e : lire_tableau(*c.v[0], c.ou(0))) r.lecteurs.push_back(lire_reglage_lecteur(e));
+    if (c.v[1]) r.intervalle_analyse_jours = static_cast<std::uint32_t>(lire_entier(*c.v[1], max32, c.ou(1)));
+    if (c.v[2]) r.langue = lire_texte(*c.v[2], c.ou(2));
+    if (c.v[3]) r.notif_windows = lire_booleen(*c.v[3], c.ou(3));
+    if (c.v[4]) r.pushover = lire_booleen(*c.v[4], c.ou(4));
+    if (c.v[5]) r.ntfy = lire_booleen(*c.v[5], c.ou(5));
+    if (c.v[6]) r.ntfy_url = lire_texte(*c.v[6], c.ou(6));
+    if (c.v[7]) r.commande_active = lire_booleen(*c.v[7], c.ou(7));
+    if (c.v[8]) r.commande = lire_texte(*c.v[8], c.ou(8));
+    if (c.v[9] && c.v[9]->genre != Valeur::Genre::nul) r.seuil_alerte_go = lire_entier(*c.v[9], max64, c.ou(9));
+    r.derniere_alerte = lire_texte_optionnel(c.v[10], c.ou(10));
+    return r;
+}
+
+Releve lire_releve(const Valeur& v) {
+    Contexte c(v, "Releve", {"date", "libre", "total", "duree_s", "tailles"});
+    Releve r;
+    r.date = lire_texte(*c.obligatoire(0), c.ou(0));
+    r.libre = lire_entier(*c.obligatoire(1), max64, c.ou(1));
+    r.total = lire_entier(*c.obligatoire(2), max64, c.ou(2));
+    r.duree_s = lire_flottant(*c.obligatoire(3), c.ou(3));
+    const Valeur& tailles = *c.obligatoire(4);
+    if (tailles.genre != Valeur::Genre::objet) echec("expected an object for " + c.ou(4));
+    // A path given twice keeps its later size.
+    for (const auto& [chemin, taille] : tailles.membres) r.tailles[chemin] = lire_entier(taille, max64, c.ou(4));
+    return r;
+}
+
+Historique lire_historique(const Valeur& v) {
+    Contexte c(v, "Historique", {"releves"});
+    Historique h;
+    for (const Valeur& e : lire_tableau(*c.obligatoire(0), c.ou(0))) h.releves.push_back(lire_releve(e));
+    return h;
+}
+
+Points lire_points(const Valeur& v) {
+    Contexte c(v, "Points", {"points"});
+    Points p;
+    for (const Valeur& e : lire_tableau(*c.obligatoire(0), c.ou(0))) {
+        if (e.genre != Valeur::Genre::tableau || e.elements.size() != 2)
+            echec("expected a pair [date, free bytes] in Points");
+        p.points.emplace_back(lire_texte(e.elements[0], "a point's date"),
+                              lire_entier(e.elements[1], max64, "a point's free bytes"));
+    }
+    return p;
+}
+
+template <class T, class F>
+Resultat<T> lire_avec(std::string_view texte, F lecteur) {
+    try {
+        return lecteur(analyser(texte));
+    } catch (const ErreurLecture& e) {
+        return Erreur{e.what()};
+    }
+}
+
+// Writing.
+using Json = nlohmann::ordered_json;
+
+Json vers_json(const Action& a) {
+    Json j = Json::object();
+    j["type"] = etiquettes[a.index()];
+    if (const auto* s = std::get_if<Supprimer>(&a)) {
+        if (s->motif != "*") j["motif"] = s->motif;
+        if (s->jours != 0) j["jours"] = s->jours;
+        if (s->taille_min_mo != 0) j["taille_min_mo"] = s->taille_min_mo;
+    } else if (const auto* p = std::get_if<Programme>(&a)) {
+        j["exe"] = p->exe;
+        j["args"] = p->args;
+    } else if (const auto* ps = std::get_if<Powershell>(&a)) {
+        j["script"] = ps->script;
+    }
+    return j;
+}
+
+Json vers_json(const Coupable& k) {
+    Json j = Json::object();
+    j["nom"] = k.nom;
+    if (!k.nom_en.empty()) j["nom_en"] = k.nom_en;
+    j["type"] = k.type;
+    j["chemin"] = k.chemin;
+    j["seuilGo"] = k.seuil_go;
+    if (!std::holds_alternative<Aucune>(k.action)) j["action"] = vers_json(k.action);
+    j["note"] = k.note;
+    if (!k.note_en.empty()) j["note_en"] = k.note_en;
+    if (!k.decouvert.empty()) j["decouvert"] = k.decouvert;
+    return j;
+}
+
+Json vers_json(const FichierPerso& f) {
+    Json j = Json::object();
+    j["coupables"] = Json::array();
+    for (const auto& k : f.coupables) j["coupables"].push_back(vers_json(k));
+    j["masques"] = f.masques;
+    return j;
+}
+
+Json optionnel(const std::optional<std::string>& t) { return t ? Json(*t) : Json(nullptr); }
+
+Json vers_json(const ReglageLecteur& r) {
+    Json j = Json::object();
+    j["lettre"] = r.lettre;
+    j["actif"] = r.actif;
+    j["seuil_go"] = r.seuil_go;
+    j["derniere_alerte"] = optionnel(r.derniere_alerte);
+    return j;
+}
+
+Json vers_json(const Reglages& r) {
+    Json j = Json::object();
+    j["lecteurs"] = Json::array();
+    for (const auto& l : r.lecteurs) j["lecteurs"].push_back(vers_json(l));
+    j["intervalle_analyse_jours"] = r.intervalle_analyse_jours;
+    j["langue"] = r.langue;
+    j["notif_windows"] = r.notif_windows;
+    j["pushover"] = r.pushover;
+    j["ntfy"] = r.ntfy;
+    j["ntfy_url"] = r.ntfy_url;
+    j["commande_active"] = r.commande_active;
+    j["commande"] = r.commande;
+    return j;
+}
+
+Json vers_json(const Releve& r) {
+    Json j = Json::object();
+    j["date"] = r.date;
+    j["libre"] = r.libre;
+    j["total"] = r.total;
+    j["duree_s"] = r.duree_s;
+    Json tailles = Json::object();
+    for (const auto& [chemin, taille] : r.tailles) tailles[chemin] = taille;
+    j["tailles"] = std::move(tailles);
+    return j;
+}
+
+Json vers_json(const Historique& h) {
+    Json j = Json::object();
+    j["releves"] = Json::array();
+    for (const auto& r : h.releves) j["releves"].push_back(vers_json(r));
+    return j;
+}
+
+Json vers_json(const Points& p) {
+    Json j = Json::object();
+    j["points"] = Json::array();
+    for (const auto& [date, libre] : p.points) j["points"].push_back(Json::array({date, libre}));
+    return j;
+}
+
+template <class T>
+std::string ecrire(const T& valeur) {
+    // Invalid UTF-8 (a foreign file name) is written as U+FFFD rather than failing the save.
+    return vers_json(valeur).dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+template <> Resultat<Coupable> lire_json<Coupable>(std::string_view t) { return lire_avec<Coupable>(t, lire_coupable); }
+template <> Resultat<Action> lire_json<Action>(std::string_view t) { return lire_avec<Action>(t, lire_action); }
+template <> Resultat<FichierPerso> lire_json<FichierPerso>(std::string_view t) {
+    return lire_avec<FichierPerso>(t, lire_fichier_perso);
+}
+template <> Resultat<FichierBase> lire_json<FichierBase>(std::string_view t) {
+    return lire_avec<FichierBase>(t, lire_fichier_base);
+}
+template <> Resultat<ReglageLecteur> lire_json<ReglageLecteur>(std::string_view t) {
+    return lire_avec<ReglageLecteur>(t, lire_reglage_lecteur);
+}
+template <> Resultat<Reglages> lire_json<Reglages>(std::string_view t) { return lire_avec<Reglages>(t, lire_reglages); }
+template <> Resultat<Releve> lire_json<Releve>(std::string_view t) { return lire_avec<Releve>(t, lire_releve); }
+template <> Resultat<Historique> lire_json<Historique>(std::string_view t) {
+    return lire_avec<Historique>(t, lire_historique);
+}
+template <> Resultat<Points> lire_json<Points>(std::string_view t) { return lire_avec<Points>(t, lire_points); }
+
+template <> std::string ecrire_json<Coupable>(const Coupable& v) { return ecrire(v); }
+template <> std::string ecrire_json<Action>(const Action& v) { return ecrire(v); }
+template <> std::string ecrire_json<FichierPerso>(const FichierPerso& v) { return ecrire(v); }
+template <> std::string ecrire_json<ReglageLecteur>(const ReglageLecteur& v) { return ecrire(v); }
+template <> std::string ecrire_json<Reglages>(const Reglages& v) { return ecrire(v); }
+template <> std::string ecrire_json<Releve>(const Releve& v) { return ecrire(v); }
+template <> std::string ecrire_json<Historique>(const Historique& v) { return ecrire(v); }
+template <> std::string ecrire_json<Points>(const Points& v) { return ecrire(v); }
+
+}  // namespace tolvex

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the Linux and the Windows versions and
+# runs every test of both: Linux natively, Windows under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+racine=$PWD
+coeurs=$(nproc)
+
+tools/installer.sh tout
+
+# A display for the window tests, natively and under Wine.
+xvfb_pid=""
+arreter() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+}
+trap arreter EXIT
+exec 3>/tmp/tolvex-xvfb-display.$$
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s /tmp/tolvex-xvfb-display.$$ ] && break; sleep 0.1; done
+export DISPLAY=":$(cat /tmp/tolvex-xvfb-display.$$)"
+rm -f /tmp/tolvex-xvfb-display.$$
+
+echo "== Linux build"
+cmake --preset linux >/dev/null
+cmake --build build/linux -j "$coeurs"
+
+# The secret store needs a session bus with an unlocked keyring.
+en_session() {
+  local maison
+  maison=$(mktemp -d)
+  mkdir -m700 "$maison/run"
+  HOME=$maison XDG_RUNTIME_DIR=$maison/run XDG_DATA_HOME=$maison/data \
+    dbus-run-session -- bash -c 'printf %s ci-pass | gnome-keyring-daemon --unlock --components=secrets >/dev/null; "$@"' _ "$@"
+}
+
+echo "== Linux tests"
+en_session ctest --test-dir "$racine/build/linux" -j "$coeurs" --output-on-failure
+
+# The threaded tests again under ThreadSanitizer: one test program name a
+# line in tools/tests-tsan.txt, with an optional GoogleTest filter after it.
+if [ -s tools/tests-tsan.txt ]; then
+  echo "== ThreadSanitizer tests"
+  cmake --preset linux-tsan >/dev/null
+  while read -r nom filtre; do
+    [ -z "$nom" ] || [ "${nom#\#}" != "$nom" ] && continue
+    cmake --build build/linux-tsan -j "$coeurs" --target "test_$nom"
+    exe=$(find build/linux-tsan/tests -name "test_$nom" -type f -perm -u+x | head -1)
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$exe" --gtest_brief=1 ${filtre:+--gtest_filter="$filtre"}
+  done < tools/tests-tsan.txt
+fi
+
+echo "== Windows build"
+tools/dependances-windows.sh build/windows
+cmake --preset windows >/dev/null
+cmake --build build/windows -j "$coeurs"
+
+echo "== Windows tests (Wine)"
+export WINEPREFIX=$racine/build/windows/wine WINEDEBUG=-all
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1
+ctest --test-dir build/windows -j "$coeurs" --output-on-failure
