@@ -1,0 +1,102 @@
+#include "donnees/reglages.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+
+#include "commun/casse.hpp"
+#include "commun/chemin.hpp"
+#include "commun/environnement.hpp"
+#include "commun/utf.hpp"
+#include "demarrage/systeme.hpp"
+#include "donnees/fichiers.hpp"
+
+namespace tolvex {
+namespace {
+
+std::optional<std::string> variable_sans_casse(std::string_view nom) {
+    if (auto v = lire_variable(nom)) return v;
+    // Windows ignores case in variable names; elsewhere the names are
+    // searched by hand, an exact name first.
+    const auto variables = variables_environnement();
+    const std::pair<std::string, std::string>* trouvee = nullptr;
+    const std::string cle = majuscules(nom);
+    for (const auto& var : variables) {
+        if (var.first == nom) {
+            trouvee = &var;
+            break;
+        }
+        if (!trouvee && majuscules(var.first) == cle) trouvee = &var;
+    }
+    if (!trouvee || !est_utf8_valide(trouvee->second)) return std::nullopt;
+    return trouvee->second;
+}
+
+}  // namespace
+
+Reglages charger_reglages() {
+    Reglages r = charger_json(joindre_chemin(trouver_dossier_donnees(), "reglages.json"), Reglages{});
+    if (r.lecteurs.empty()) {
+        ReglageLecteur c;
+        c.lettre = "C:";
+        c.actif = true;
+        c.seuil_go = r.seuil_alerte_go ? *r.seuil_alerte_go : seuil_par_defaut(espace_disque("C:").second);
+        c.derniere_alerte = r.derniere_alerte;
+        r.lecteurs.push_back(std::move(c));
+    }
+    return r;
+}
+
+Resultat<void> enregistrer_reglages(const Reglages& reglages) {
+    // Two saves must not interleave on reglages.json.tmp.
+    static std::mutex verrou;
+    std::lock_guard garde(verrou);
+    return enregistrer_json("reglages.json", reglages);
+}
+
+std::uint64_t seuil_par_defaut(std::uint64_t total) {
+    const double go = static_cast<double>(total) / static_cast<double>(std::uint64_t{1} << 30);
+    const double seuil = std::round(go * 0.1);
+    return static_cast<std::uint64_t>(std::clamp(seuil, 10.0, 200.0));
+}
+
+std::uint64_t trouver_seuil(const Reglages& reglages, std::string_view lecteur) {
+    for (const auto& l : reglages.lecteurs)
+        if (comparer_sans_casse(l.lettre, lecteur)) return l.seuil_go;
+    return seuil_par_defaut(espace_disque(lecteur).second);
+}
+
+std::vector<std::string> trier_lecteurs_actifs(const Reglages& reglages) {
+    std::vector<std::string> actifs = lecteurs_actifs(reglages.lecteurs);
+    std::sort(actifs.begin(), actifs.end());
+    return actifs;
+}
+
+std::string developper_variables(std::string_view texte) {
+    std::string sortie;
+    std::size_t pos = 0;
+    while (pos < texte.size()) {
+        const std::size_t ouvre = texte.find('%', pos);
+        if (ouvre == std::string_view::npos) break;
+        sortie.append(texte, pos, ouvre - pos);
+        const std::size_t ferme = texte.find('%', ouvre + 1);
+        if (ferme == std::string_view::npos) {
+            pos = ouvre;
+            break;
+        }
+        const std::string_view nom = texte.substr(ouvre + 1, ferme - ouvre - 1);
+        const auto valeur = nom.empty() ? std::nullopt : variable_sans_casse(nom);
+        if (valeur)
+            sortie += *valeur;
+        else
+            sortie.append(texte, ouvre, ferme - ouvre + 1);
+        pos = ferme + 1;
+    }
+    if (pos < texte.size()) sortie.append(texte, pos);
+    return sortie;
+}
+
+bool comparer_sans_casse(std::string_view a, std::string_view b) { return egal_ascii_sans_casse(a, b); }
+
+}  // namespace tolvex

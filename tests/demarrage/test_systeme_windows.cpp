@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include "commun/utf.hpp"
+#include "demarrage/systeme.hpp"
+
+using namespace tolvex;
+
+TEST(ListerLecteurs, SeulsLesLecteursFixes) {
+    // Under Wine C: is a fixed drive and Q: does not exist.
+    const auto liste = lister_lecteurs(1u << 2 | 1u << 16);
+    ASSERT_EQ(liste.size(), 1u);
+    EXPECT_EQ(liste[0].lettre, "C:");
+    EXPECT_GT(liste[0].total, 0u);
+    EXPECT_LE(liste[0].libre, liste[0].total);
+    EXPECT_FALSE(lire_infos_lecteur(16));
+    EXPECT_NE(masque_lecteurs() & 1u << 2, 0u);
+}
+
+TEST(CiterArgumentWindows, RelueParCommandLineToArgvW) {
+    const std::vector<std::string> args = {"",         "a b",          "a\"b",          "C:\\Program Files\\",
+                                           "\\\\srv\\x", "x\\\\\"y z",    "\"déjà\" cité", "C:\\a b\\\\",
+                                           "--demarrage", commande_tache("C:\\Program Files\\Tolvex\\tolvex.exe")};
+    const std::u16string ligne = utf8_vers_utf16(construire_ligne_commande("C:\\Program Files\\x.exe", args));
+    int n = 0;
+    LPWSTR* argv = CommandLineToArgvW(reinterpret_cast<LPCWSTR>(ligne.c_str()), &n);
+    ASSERT_NE(argv, nullptr);
+    ASSERT_EQ(n, static_cast<int>(args.size()) + 1);
+    EXPECT_EQ(utf16_vers_utf8(reinterpret_cast<const char16_t*>(argv[0])), "C:\\Program Files\\x.exe");
+    for (int i = 1; i < n; ++i)
+        EXPECT_EQ(utf16_vers_utf8(reinterpret_cast<const char16_t*>(argv[i])), args[i - 1]) << i;
+    LocalFree(argv);
+}
+
+TEST(CheminExecutable, CheminCompletDuProgramme) {
+    const auto exe = chemin_executable();
+    ASSERT_TRUE(exe) << exe.erreur();
+    EXPECT_NE(exe.valeur().find("test_demarrage"), std::string::npos) << exe.valeur();
+    EXPECT_EQ(exe.valeur().substr(1, 2), ":\\");
+}
+
+TEST(TacheDemarrage, SupprimerUneTacheAbsenteDonneLErreurDeSchtasks) {
+    if (verifier_tache_demarrage()) GTEST_SKIP() << "a Tolvex logon task exists on this machine";
+    const auto r = configurer_tache_demarrage(false);
+    ASSERT_FALSE(r);
+    // The trimmed error stream: no white space around it.
+    const std::string& e = r.erreur();
+    if (!e.empty()) {
+        EXPECT_NE(e.front(), ' ');
+        EXPECT_NE(e.back(), '\n');
+        EXPECT_NE(e.back(), '\r');
+    }
+}
+
+TEST(Privilege, SauvegardeActivee) {
+    // Wine grants every privilege; on Windows only an elevated process has it.
+    EXPECT_EQ(activer_privilege_sauvegarde(), est_administrateur());
+}
