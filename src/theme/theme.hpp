@@ -1,0 +1,92 @@
+#pragma once
+// The window's look, installed once before the first frame: four Windows
+// system fonts, the families that the text styles name, and the light theme
+// with our spacing and colours. Also the section card the tabs draw in.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <imgui.h>
+
+#include "theme/palette.hpp"
+
+namespace tolvex::theme {
+
+enum class Famille { Proportionnelle, Monospace, Gras, Chiffres };
+
+// Font data by key, and each family as a list of keys, first font first;
+// the later ones give the glyphs that the first lacks.
+struct DefinitionsPolices {
+    std::map<std::string, std::vector<std::uint8_t>> donnees;
+    std::map<Famille, std::vector<std::string>> familles;
+};
+
+// The toolkit's own fonts, under the keys "defaut" and "defaut-mono":
+// DejaVu Sans and DejaVu Sans Mono (read from fonts-dejavu-core on Linux,
+// carried inside the program on Windows). Empty when they are missing.
+DefinitionsPolices definitions_par_defaut();
+
+// %WINDIR%\Fonts; C:\Windows\Fonts when WINDIR is unset or not Unicode.
+// An empty WINDIR gives "Fonts", relative to the current directory.
+std::string dossier_polices();
+std::string dossier_polices(const std::optional<std::string>& windir);
+// Reads dossier\fichier whole into definitions under cle; false when it
+// cannot be read (nothing is reported).
+bool charger_police(std::string_view dossier, DefinitionsPolices& definitions,
+                    std::string_view cle, std::string_view fichier);
+// The definitions with the four files of dossier: "ui", "ui-gras",
+// "chiffres", "mono", and the families built from them.
+DefinitionsPolices construire_definitions(std::string_view dossier);
+
+// Fonts of dossier_polices() into the context's atlas, then the light theme.
+void installer_theme(ImGuiContext* contexte);
+// Our spacing and colours over the light theme.
+void appliquer_style(ImGuiStyle& style);
+
+// The atlas font of a family at a size (in points); a size that was not
+// built gives the nearest one, drawn scaled by PolicePoussee.
+ImFont* police(Famille famille, float taille);
+// The atlas sizes built for each family.
+const std::vector<float>& tailles_construites(Famille famille);
+
+// Pushes a family at a size for the scope.
+class PolicePoussee {
+public:
+    PolicePoussee(Famille famille, float taille);
+    ~PolicePoussee();
+    PolicePoussee(const PolicePoussee&) = delete;
+    PolicePoussee& operator=(const PolicePoussee&) = delete;
+};
+
+constexpr ImU32 vers_imgui(Couleur c, float alpha = 1.0f) {
+    return IM_COL32(c.r(), c.g(), c.b(), static_cast<int>(alpha * 255.0f + 0.5f));
+}
+inline ImVec4 vers_imgui_vec(Couleur c, float alpha = 1.0f) {
+    return ImVec4(c.r() / 255.0f, c.g() / 255.0f, c.b() / 255.0f, alpha);
+}
+
+// The section card: white, stroke 1 #D9DCD6, corner radius 6, inner margin
+// 16 on every side, no shadow. Its content is drawn while the object lives;
+// a width of 0 or less takes the available width.
+class CarteSection {
+public:
+    explicit CarteSection(float largeur = 0.0f);
+    ~CarteSection();
+    CarteSection(const CarteSection&) = delete;
+    CarteSection& operator=(const CarteSection&) = delete;
+
+private:
+    ImDrawListSplitter plans_;
+    ImVec2 debut_;
+    float largeur_;
+    float ancien_bord_travail_;
+    float ancien_bord_contenu_;
+};
+
+inline constexpr float rayon_carte = 6.0f;
+inline constexpr float marge_carte = 16.0f;
+
+}  // namespace tolvex::theme

@@ -1,0 +1,16 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ui/natif_test.hpp"
+
+namespace tolvex::ui {
+
+bool affichage_disponible() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+void verifier_poignee(void* poignee) { EXPECT_EQ(poignee, nullptr); }
+
+}  // namespace tolvex::ui

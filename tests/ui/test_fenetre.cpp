@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <imgui.h>
+
+#include "theme/palette.hpp"
+#include "theme/theme.hpp"
+#include "ui/fenetre.hpp"
+#include "ui/natif_test.hpp"
+
+using namespace tolvex;
+using namespace tolvex::ui;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Constat {
+    int trames = 0;
+    int quitter = 0;
+    int fermetures_vues = 0;
+    bool reveillee = false;
+    Image image;
+    void* poignee = nullptr;
+    std::chrono::steady_clock::duration attente_reveil{};
+};
+
+// Asks for a frame 10 s away, then wakes the window from another thread;
+// refuses the first close request from another thread and takes a
+// screenshot, accepts the second.
+class Sonde : public Application {
+public:
+    explicit Sonde(Constat& c) : c_(c) {}
+    ~Sonde() override {
+        for (auto& t : fils_) t.join();
+    }
+
+    void mettre_a_jour(Fenetre& f) override {
+        ++c_.trames;
+        if (c_.trames == 1) {
+            c_.poignee = f.poignee_native();
+            verifier_poignee(c_.poignee);
+            debut_ = std::chrono::steady_clock::now();
+            fils_.emplace_back([this, r = f.reveil()] {
+                std::this_thread::sleep_for(200ms);
+                envoye_ = true;
+                r->rafraichir();
+            });
+        } else if (!c_.reveillee && envoye_) {
+            c_.reveillee = true;
+            c_.attente_reveil = std::chrono::steady_clock::now() - debut_;
+            fils_.emplace_back([r = f.reveil()] { r->demander_fermeture(); });
+        }
+        if (f.fermeture_demandee()) {
+            if (++c_.fermetures_vues == 1) {
+                f.annuler_fermeture();
+                f.capturer([this, r = f.reveil()](const Image& image) {
+                    c_.image = image;
+                    fils_.emplace_back([r] { r->demander_fermeture(); });
+                });
+            }
+        }
+        f.rafraichir_dans(10s);
+    }
+    void quitter() override { ++c_.quitter; }
+
+private:
+    Constat& c_;
+    std::chrono::steady_clock::time_point debut_;
+    std::atomic<bool> envoye_{false};
+    std::vector<std::thread> fils_;
+};
+
+}  // namespace
+
+TEST(Fenetre, AttendReveilleAnnuleCaptureEtFerme) {
+    if (!affichage_disponible()) GTEST_SKIP() << "no display";
+    Constat c;
+    OptionsFenetre options;
+    options.position = std::pair{-20000, -20000};
+    options.activer = false;
+    options.barre_des_taches = false;
+    const auto debut = std::chrono::steady_clock::now();
+    const auto resultat = executer_fenetre(options, [&](const ContexteCreation& contexte) {
+        EXPECT_NE(contexte.imgui, nullptr);
+        EXPECT_TRUE(contexte.reveil);
+        theme::installer_theme(contexte.imgui);
+        return std::make_unique<Sonde>(c);
+    });
+    ASSERT_TRUE(resultat.ok()) << resultat.erreur();
+    const auto duree = std::chrono::steady_clock::now() - debut;
+
+    // Woken by the other thread well before the 10 s it asked for.
+    EXPECT_TRUE(c.reveillee);
+    EXPECT_LT(duree, 5s);
+    EXPECT_GE(c.attente_reveil, 200ms);
+    // No busy loop while it waited.
+    EXPECT_LT(c.trames, 30);
+    EXPECT_EQ(c.fermetures_vues, 2);
+    EXPECT_EQ(c.quitter, 1);
+
+    // The screenshot is the inner area, cleared with the panel fill.
+    ASSERT_EQ(c.image.largeur, 1180u);
+    ASSERT_EQ(c.image.hauteur, 800u);
+    ASSERT_EQ(c.image.rgba.size(), 1180u * 800u * 4u);
+    const std::uint8_t* milieu = &c.image.rgba[(400u * 1180u + 590u) * 4u];
+    EXPECT_EQ(milieu[0], theme::fond_panneau.r());
+    EXPECT_EQ(milieu[1], theme::fond_panneau.g());
+    EXPECT_EQ(milieu[2], theme::fond_panneau.b());
+    EXPECT_EQ(milieu[3], 255);
+}
+
+TEST(Fenetre, SansApplicationUneErreur) {
+    if (!affichage_disponible()) GTEST_SKIP() << "no display";
+    OptionsFenetre options;
+    options.visible = false;
+    const auto resultat = executer_fenetre(options, [](const ContexteCreation&) { return nullptr; });
+    EXPECT_FALSE(resultat.ok());
+}
+
+TEST(Fenetre, UnReveilSurvitALaFenetre) {
+    if (!affichage_disponible()) GTEST_SKIP() << "no display";
+    std::shared_ptr<Reveil> garde;
+    struct Ferme : Application {
+        void mettre_a_jour(Fenetre& f) override { f.fermer(); }
+    };
+    OptionsFenetre options;
+    options.visible = false;
+    const auto resultat = executer_fenetre(options, [&](const ContexteCreation& contexte) {
+        garde = contexte.reveil;
+        return std::make_unique<Ferme>();
+    });
+    ASSERT_TRUE(resultat.ok()) << resultat.erreur();
+    ASSERT_TRUE(garde);
+    garde->rafraichir();
+    garde->demander_fermeture();
+    garde->demander_affichage();
+}
