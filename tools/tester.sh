@@ -60,4 +60,5 @@ echo "== Windows tests (Wine)"
 export WINEPREFIX=$racine/build/windows/wine WINEDEBUG=-all
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1
+tools/lecteurs-wine.sh "$WINEPREFIX" "$racine/build/windows/lecteurs-test"
 ctest --test-dir build/windows -j "$coeurs" --output-on-failure

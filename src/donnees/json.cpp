@@ -158,21 +158,19 @@ std::vector<const Valeur*> champs(const Valeur& v, std::initializer_list<const c
     return trouves;
 }
 
-std::string nom_du_champ(std::initializer_list<const char*> noms, std::size_t i) { return *(noms.begin() + i); }
-
 struct Contexte {
     const char* record;
-    std::initializer_list<const char*> noms;
+    std::vector<const char*> noms;  // a copy: the initializer list dies with the constructor call
     std::vector<const Valeur*> v;
 
     Contexte(const Valeur& valeur, const char* r, std::initializer_list<const char*> n)
         : record(r), noms(n), v(champs(valeur, n, r)) {}
 
     const Valeur* obligatoire(std::size_t i) const {
-        if (!v[i]) echec("missing field `" + nom_du_champ(noms, i) + "` in " + record);
+        if (!v[i]) echec(std::string("missing field `") + noms[i] + "` in " + record);
         return v[i];
     }
-    std::string ou(std::size_t i) const { return "`" + nom_du_champ(noms, i) + "` of " + record; }
+    std::string ou(std::size_t i) const { return std::string("`") + noms[i] + "` of " + record; }
 };
 
 std::string lire_texte(const Valeur& v, const std::string& ou) {

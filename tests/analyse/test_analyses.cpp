@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "aide/dossier_temp.hpp"
+#include "aide/lecteurs.hpp"
+#include "analyse/analyses.hpp"
+#include "donnees/fichiers.hpp"
+
+using namespace tolvex;
+using namespace std::chrono_literals;
+using tolvex::test::DossierTemp;
+using tolvex::test::VariableTemp;
+
+namespace {
+
+// The repaint slot is set once per process; tests change what it does.
+std::mutex verrou_crochet;
+std::function<void()> crochet;
+
+// The hook runs under its lock, so clearing it also waits for a call in flight.
+void installer_crochet() {
+    publier_contexte_fenetre([] {
+        std::lock_guard v(verrou_crochet);
+        if (crochet) crochet();
+    });
+}
+
+void definir_crochet(std::function<void()> f) {
+    std::lock_guard v(verrou_crochet);
+    crochet = std::move(f);
+}
+
+// Waits for the worker to end, then for its last repaint hook to return; the
+// bound only keeps a fault from hanging the run.
+bool attendre_fin() {
+    for (int i = 0; i < 3000; ++i) {
+        if (!etat_analyses().en_cours.load()) {
+            definir_crochet(nullptr);
+            return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+class Analyses : public ::testing::Test {
+protected:
+    DossierTemp donnees;
+    VariableTemp appdata{"APPDATA", donnees.texte()};
+    test::LecteursFixture lecteurs;
+
+    void SetUp() override {
+        installer_crochet();
+        definir_crochet(nullptr);
+        ASSERT_TRUE(attendre_fin());
+        enregistrer_releves.store(true);
+        std::lock_guard r(etat_analyses().verrou_resultats);
+        etat_analyses().resultats.clear();
+    }
+    void TearDown() override {
+        definir_crochet(nullptr);
+        attendre_fin();
+    }
+};
+
+}  // namespace
+
+TEST_F(Analyses, FileSansDoublonNiLecteurAbsent) {
+    std::vector<std::string> vus;
+    std::mutex v;
+    definir_crochet([&] {
+        std::lock_guard g(etat_analyses().verrou_lecteur);
+        std::lock_guard l(v);
+        if (!etat_analyses().lecteur_en_cours.empty() &&
+            (vus.empty() || vus.back() != etat_analyses().lecteur_en_cours))
+            vus.push_back(etat_analyses().lecteur_en_cours);
+    });
+    const auto avant = etat_analyses().analyses_terminees.load();
+    lancer_analyses({lecteurs.lettre(0, "c:"), lecteurs.lettre(0, "C:"), "Q:"});
+    ASSERT_TRUE(attendre_fin());
+    EXPECT_EQ(etat_analyses().analyses_terminees.load(), avant + 1);
+    {
+        std::lock_guard l(v);
+        EXPECT_EQ(vus, std::vector<std::string>{lecteurs.lettre(0, "C:")});
+    }
+    std::lock_guard r(etat_analyses().verrou_resultats);
+    ASSERT_EQ(etat_analyses().resultats.count(lecteurs.lettre(0, "C:")), 1u);
+    const Analyse& a = etat_analyses().resultats.at(lecteurs.lettre(0, "C:"));
+    EXPECT_EQ(a.arbre.fichiers, 3u);
+    EXPECT_EQ(a.arbre.octets, 3000u);
+}
+
+TEST_F(Analyses, ReleveEcritAvantLaPublication) {
+    std::size_t releves_au_moment = 99;
+    const std::string c = lecteurs.lettre(0, "C:");
+    const auto avant = etat_analyses().analyses_terminees.load();
+    // A second drive queued behind the first: when its walk starts, the
+    // first one is published and its reading must already be in the file.
+    definir_crochet([&] {
+        std::lock_guard g(etat_analyses().verrou_lecteur);
+        if (etat_analyses().lecteur_en_cours == lecteurs.lettre(1, "D:") && releves_au_moment == 99)
+            releves_au_moment = charger_historique(c).size();
+    });
+    lancer_analyses({c, lecteurs.lettre(1, "D:")});
+    ASSERT_TRUE(attendre_fin());
+    EXPECT_EQ(etat_analyses().analyses_terminees.load(), avant + 2);
+    EXPECT_EQ(releves_au_moment, 1u);
+    const auto releves = charger_historique(c);
+    ASSERT_EQ(releves.size(), 1u);
+    EXPECT_GT(releves[0].total, 0u);
+    EXPECT_EQ(releves[0].tailles.size(), 1u);  // the root only: nothing reaches 256 MiB
+    EXPECT_EQ(releves[0].tailles.begin()->first, c + "\\");
+}
+
+TEST_F(Analyses, SansDroitsPublieSansEcrire) {
+    enregistrer_releves.store(false);
+    const auto avant = etat_analyses().analyses_terminees.load();
+    lancer_analyses({lecteurs.lettre(0, "C:")});
+    ASSERT_TRUE(attendre_fin());
+    EXPECT_EQ(etat_analyses().analyses_terminees.load(), avant + 1);
+    EXPECT_TRUE(charger_historique(lecteurs.lettre(0, "C:")).empty());
+    std::lock_guard r(etat_analyses().verrou_resultats);
+    EXPECT_EQ(etat_analyses().resultats.count(lecteurs.lettre(0, "C:")), 1u);
+}
+
+TEST_F(Analyses, AnnulationNePublieRien) {
+    const std::string c = lecteurs.lettre(0, "C:");
+    bool occupe_pendant = false;
+    // Cancel from inside the worker, once the drive is taken and its
+    // counters reset, just before its walk.
+    definir_crochet([&] {
+        std::string courant;
+        {
+            std::lock_guard g(etat_analyses().verrou_lecteur);
+            courant = etat_analyses().lecteur_en_cours;
+        }
+        if (courant == c && !etat_analyses().progression.arret.load()) {
+            occupe_pendant = est_lecteur_occupe(lecteurs.lettre(0, "c:"));
+            arreter_analyses();
+        }
+    });
+    const auto avant = etat_analyses().analyses_terminees.load();
+    lancer_analyses({c, lecteurs.lettre(1, "D:")});
+    ASSERT_TRUE(attendre_fin());
+    EXPECT_TRUE(occupe_pendant);
+    EXPECT_EQ(etat_analyses().analyses_terminees.load(), avant);
+    EXPECT_FALSE(etat_analyses().en_cours.load());
+    EXPECT_TRUE(charger_historique(c).empty());
+    EXPECT_FALSE(est_lecteur_occupe(c));
+    std::lock_guard r(etat_analyses().verrou_resultats);
+    EXPECT_TRUE(etat_analyses().resultats.empty()) << "D: was dropped from the queue too";
+}
+
+TEST_F(Analyses, RelancerLeLecteurEnCours) {
+    const std::string c = lecteurs.lettre(0, "C:");
+    const std::string d = lecteurs.lettre(1, "D:");
+    std::vector<std::string> ordre;
+    bool relance = false;
+    definir_crochet([&] {
+        std::string courant;
+        {
+            std::lock_guard g(etat_analyses().verrou_lecteur);
+            courant = etat_analyses().lecteur_en_cours;
+        }
+        if (courant.empty() || (!ordre.empty() && ordre.back() == courant)) return;
+        ordre.push_back(courant);
+        if (courant == c && !relance) {
+            relance = true;
+            lancer_analyses({c});  // running: skipped
+            EXPECT_TRUE(est_lecteur_occupe(d));  // still waiting behind c
+        }
+        if (courant == d && ordre.size() == 2) lancer_analyses({c});  // done: queued again
+    });
+    lancer_analyses({c, d});
+    ASSERT_TRUE(attendre_fin());
+    EXPECT_EQ(ordre, (std::vector<std::string>{c, d, c}));
+}
+
+TEST_F(Analyses, DemandesConcurrentesToutesServies) {
+    // Requests racing with the worker's end: every request made is served by
+    // a worker that started after it, never lost.
+    const std::string c = lecteurs.lettre(0, "C:");
+    for (int tour = 0; tour < 20; ++tour) {
+        const auto avant = etat_analyses().analyses_terminees.load();
+        std::vector<std::thread> fils;
+        for (int f = 0; f < 4; ++f) fils.emplace_back([&] { lancer_analyses({c}); });
+        for (auto& t : fils) t.join();
+        ASSERT_TRUE(attendre_fin());
+        EXPECT_GE(etat_analyses().analyses_terminees.load(), avant + 1);
+        EXPECT_FALSE(est_lecteur_occupe(c));
+    }
+}
