@@ -1,0 +1,279 @@
+#include "menage/actions.hpp"
+
+#include <charconv>
+#include <type_traits>
+#include <unordered_set>
+
+#include "commun/casse.hpp"
+#include "commun/chemin.hpp"
+#include "commun/environnement.hpp"
+#include "commun/utf.hpp"
+#include "demarrage/drapeaux.hpp"
+#include "menage/executeurs.hpp"
+#include "menage/plateforme.hpp"
+#include "scan/arbre.hpp"
+
+namespace tolvex {
+namespace {
+
+constexpr std::int64_t unites_par_jour = 86'400LL * 10'000'000LL;
+
+const char* texte(bool en_anglais, const char* fr, const char* en) { return en_anglais ? en : fr; }
+
+struct Filtres {
+    std::string_view motif;
+    bool filtre_age;
+    std::int64_t limite;
+    std::uint64_t taille_min;
+    bool retirer_vides;
+    std::unordered_set<std::string> exclus;  // lower-cased
+};
+
+Resultat<void> supprimer_natif(const NatifMenage& chemin, std::uint32_t attributs) {
+    if (attributs & attribut_lecture_seule) {
+        // DeleteFileW refuses a read-only file; a failure here shows up there.
+        if (auto a = lire_attributs(chemin, true))
+            (void)definir_attributs(chemin, a.valeur().attributs & ~attribut_lecture_seule);
+    }
+    return effacer_fichier(chemin);
+}
+
+void parcourir(const NatifMenage& natif, const std::string& dossier, const Filtres& f, ResultatAction& r) {
+    const auto noms = lister_noms(natif);
+    if (!noms) {
+        ++r.echecs;
+        return;
+    }
+    for (const NatifMenage& nom : *noms) {
+        const NatifMenage natif_entree = joindre_natif(natif, nom);
+        const std::string nom_texte = nom_en_texte(nom);
+        const auto lu = lire_attributs_entree(natif, natif_entree);
+        if (!lu) {
+            ++r.echecs;
+            continue;
+        }
+        const AttributsFichier& a = lu.valeur();
+        // Links, junctions, mount points: neither entered nor deleted.
+        if (a.reparse()) continue;
+        if (a.dossier()) {
+            const std::string chemin_entree = joindre_chemin(dossier, nom_texte);
+            if (f.exclus.count(minuscules(chemin_entree))) continue;
+            parcourir(natif_entree, chemin_entree, f, r);
+            // Fails, harmlessly, while something is left inside.
+            if (f.retirer_vides) (void)retirer_dossier(natif_entree);
+            continue;
+        }
+        if (!comparer_motif(f.motif, nom_texte)) continue;
+        if (a.taille < f.taille_min) continue;
+        if (f.filtre_age && a.ecriture > f.limite) continue;
+        if (supprimer_natif(natif_entree, a.attributs)) {
+            ++r.fichiers;
+            r.octets += a.taille;
+        } else {
+            ++r.echecs;
+        }
+    }
+}
+
+// The folder holding chemin, or nothing for a root or a bare name.
+std::optional<std::string> parent_de(std::string_view chemin) {
+    std::string_view s = chemin;
+    while (s.size() > 1 && s.back() == '\\') s.remove_suffix(1);
+    const std::size_t barre = s.rfind('\\');
+    if (barre == std::string_view::npos || barre + 1 == s.size()) return std::nullopt;
+    std::string_view p = s.substr(0, barre);
+    // The parent of C:\x is the root C:\, spelled with its backslash.
+    if (p.size() == 2 && p[1] == ':') return std::string(p) + "\\";
+    if (p.empty()) return std::nullopt;
+    return std::string(p);
+}
+
+Resultat<ResultatAction> depuis_execution(ResultatExecution e) {
+    if (!e.succes) return Erreur{std::move(e.texte)};
+    ResultatAction r;
+    r.sortie = std::move(e.texte);
+    return r;
+}
+
+std::string valeur_protegee(std::string_view nom, std::string_view suffixe = {}) {
+    const auto v = lire_variable(nom);
+    std::string s = v ? *v : std::string();
+    while (!s.empty() && s.back() == '\\') s.pop_back();
+    return minuscules(s + std::string(suffixe));
+}
+
+Resultat<ResultatAction> supprimer(const Supprimer& s, std::string_view chemin, const std::vector<std::string>& exclus,
+                                   bool en_anglais) {
+    const bool filtre_age = s.jours != 0;
+    const std::int64_t limite = filtre_age ? limite_age(heure_fichier_actuelle(), s.jours) : 0;
+    const std::uint64_t taille_min = taille_min_octets(s.taille_min_mo);
+
+    const NatifMenage natif = vers_natif_menage(chemin);
+    const auto suivi = lire_attributs(natif, true);
+    if (suivi && !suivi.valeur().dossier()) {
+        // One file: the filters do not apply to it.
+        const auto propre = lire_attributs(natif, false);
+        if (!propre) return Erreur{propre.erreur()};
+        if (auto e = supprimer_natif(natif, propre.valeur().attributs); !e) return Erreur{e.erreur()};
+        ResultatAction r;
+        r.fichiers = 1;
+        r.octets = propre.valeur().taille;
+        return r;
+    }
+    if (!suivi) return Erreur{texte(en_anglais, "chemin introuvable", "path not found")};
+
+    const bool effacement_complet = s.motif == "*" && s.jours == 0 && s.taille_min_mo == 0;
+    if (effacement_complet) {
+        if (auto raison = refuser_dossier_protege(chemin, en_anglais))
+            return Erreur{texte(en_anglais, "refusé : ", "refused: ") + *raison};
+    }
+    ResultatAction r;
+    supprimer_filtre(chemin, s.motif, filtre_age, limite, taille_min, effacement_complet, exclus, r);
+    return r;
+}
+
+}  // namespace
+
+std::int64_t limite_age(std::int64_t maintenant, std::uint32_t jours) {
+    // jours up to 2^32 - 1 days does not fit in 64 bits of file time: compare
+    // before multiplying.
+    if (maintenant < 0 || jours > maintenant / unites_par_jour) return -1;
+    const std::int64_t ecart = static_cast<std::int64_t>(jours) * unites_par_jour;
+    return maintenant - ecart;
+}
+
+std::uint64_t taille_min_octets(std::uint64_t taille_min_mo) {
+    constexpr std::uint64_t max_mo = UINT64_MAX >> 20;
+    return taille_min_mo > max_mo ? UINT64_MAX : taille_min_mo << 20;
+}
+
+void supprimer_filtre(std::string_view dossier, std::string_view motif, bool filtre_age, std::int64_t limite,
+                      std::uint64_t taille_min, bool retirer_vides, const std::vector<std::string>& exclus,
+                      ResultatAction& resultat) {
+    Filtres f{motif, filtre_age, limite, taille_min, retirer_vides, {}};
+    for (const auto& e : exclus) f.exclus.insert(minuscules(e));
+    // The starting folder itself is never removed.
+    parcourir(vers_natif_menage(dossier), std::string(dossier), f, resultat);
+}
+
+Resultat<void> supprimer_fichier(std::string_view chemin, std::uint32_t attributs) {
+    return supprimer_natif(vers_natif_menage(chemin), attributs);
+}
+
+std::optional<std::string> refuser_dossier_protege(std::string_view chemin) {
+    return refuser_dossier_protege(chemin, anglais.load());
+}
+
+std::optional<std::string> refuser_dossier_protege(std::string_view chemin, bool en_anglais) {
+    std::string_view sans = chemin;
+    while (!sans.empty() && sans.back() == '\\') sans.remove_suffix(1);
+    const std::string p = minuscules(sans);
+    if (p.size() <= 2) return std::string(texte(en_anglais, "racine d'un lecteur", "drive root"));
+
+    const std::string liste[] = {
+        valeur_protegee("WINDIR"),
+        valeur_protegee("WINDIR", "\\system32"),
+        valeur_protegee("ProgramFiles"),
+        valeur_protegee("ProgramFiles(x86)"),
+        valeur_protegee("ProgramData"),
+        valeur_protegee("USERPROFILE"),
+        valeur_protegee("APPDATA"),
+        valeur_protegee("LOCALAPPDATA"),
+        valeur_protegee("USERPROFILE", "\\documents"),
+        valeur_protegee("USERPROFILE", "\\desktop"),
+        "c:\\users",
+    };
+    for (const auto& protege : liste) {
+        if (!protege.empty() && protege == p)
+            return texte(en_anglais, "dossier protégé (", "protected folder (") + std::string(chemin) + ")";
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> remplacer_chemin(const std::vector<std::string>& args, std::string_view chemin) {
+    static constexpr std::string_view jeton = "{chemin}";
+    std::vector<std::string> sortie;
+    sortie.reserve(args.size());
+    for (const auto& a : args) {
+        std::string s;
+        std::size_t debut = 0;
+        for (std::size_t pos; (pos = a.find(jeton, debut)) != std::string::npos; debut = pos + jeton.size()) {
+            s.append(a, debut, pos - debut);
+            s += chemin;
+        }
+        s.append(a, debut);
+        sortie.push_back(std::move(s));
+    }
+    return sortie;
+}
+
+std::string echapper_apostrophes(std::string_view texte) {
+    std::string sortie;
+    sortie.reserve(texte.size() + 2);
+    for (std::size_t pos = 0; pos < texte.size();) {
+        const std::size_t debut = pos;
+        const char32_t c = decoder_utf8(texte, pos);
+        const std::string_view brut = texte.substr(debut, pos - debut);
+        // PowerShell ends a single-quoted literal on any of these.
+        if (c == U'\'' || c == U'\u2018' || c == U'\u2019' || c == U'\u201A' || c == U'\u201B') sortie += brut;
+        sortie += brut;
+    }
+    return sortie;
+}
+
+std::string racine_corbeille(std::string_view chemin) {
+    // Shorter paths give what they have.
+    std::size_t pos = 0;
+    for (int i = 0; i < 2 && pos < chemin.size(); ++i) (void)decoder_utf8(chemin, pos);
+    return std::string(chemin.substr(0, pos)) + "\\";
+}
+
+std::string commande_script(std::string_view chemin, std::string_view script) {
+    return "$ErrorActionPreference='Continue'; $Chemin='" + echapper_apostrophes(chemin) + "'; " + std::string(script);
+}
+
+Resultat<ResultatAction> issue_corbeille(std::uint32_t hresult, bool en_anglais) {
+    // E_UNEXPECTED comes back when the bin is already empty.
+    if (hresult == 0 || hresult == 0x8000FFFF) return ResultatAction{};
+    char hex[16];
+    const auto fin = std::to_chars(hex, hex + sizeof hex, hresult, 16).ptr;
+    return Erreur{texte(en_anglais, "échec de la Corbeille (code 0x", "Recycle Bin failed (code 0x") +
+                  std::string(hex, fin) + ")"};
+}
+
+Resultat<ResultatAction> appliquer_action(const Action& action, std::string_view chemin,
+                                          const std::vector<std::string>& exclus) {
+    const bool en_anglais = anglais.load();
+    return std::visit(
+        [&](const auto& a) -> Resultat<ResultatAction> {
+            using T = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<T, Aucune>) {
+                return Erreur{texte(en_anglais, "aucune action définie", "no action defined")};
+            } else if constexpr (std::is_same_v<T, Supprimer>) {
+                return supprimer(a, chemin, exclus, en_anglais);
+            } else if constexpr (std::is_same_v<T, Corbeille>) {
+                return issue_corbeille(vider_corbeille(racine_corbeille(chemin)), en_anglais);
+            } else if constexpr (std::is_same_v<T, Dism>) {
+                return depuis_execution(
+                    executer_programme("dism.exe", {"/Online", "/Cleanup-Image", "/StartComponentCleanup"}));
+            } else if constexpr (std::is_same_v<T, CargoClean>) {
+                const auto parent = parent_de(chemin);
+                if (!parent) return Erreur{texte(en_anglais, "dossier parent introuvable", "parent folder not found")};
+                const std::string manifeste = joindre_chemin(*parent, "Cargo.toml");
+                const auto m = lire_attributs(vers_natif_menage(manifeste), true);
+                // The same text in both languages.
+                if (!m || m.valeur().dossier()) return Erreur{"pas de Cargo.toml dans " + *parent};
+                return depuis_execution(executer_programme("cargo", {"clean", "--manifest-path", manifeste}));
+            } else if constexpr (std::is_same_v<T, CacheLivraison>) {
+                return depuis_execution(executer_powershell("Delete-DeliveryOptimizationCache -Force"));
+            } else if constexpr (std::is_same_v<T, Programme>) {
+                return depuis_execution(executer_programme(a.exe, remplacer_chemin(a.args, chemin)));
+            } else {
+                static_assert(std::is_same_v<T, Powershell>);
+                return depuis_execution(executer_powershell(commande_script(chemin, a.script)));
+            }
+        },
+        action);
+}
+
+}  // namespace tolvex

@@ -1,0 +1,61 @@
+// The runner with cmd.exe, and batch files found through PATHEXT.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "commun/environnement.hpp"
+#include "menage/executeurs.hpp"
+#include "outils.hpp"
+
+namespace tolvex::essai_menage {
+namespace {
+
+ResultatExecution cmd(const std::string& ligne) { return executer_programme("cmd.exe", {"/d", "/c", ligne}); }
+
+TEST(ExecuteursWindows, AvecCmd) {
+    EXPECT_EQ(cmd("for /l %i in (1,1,10) do @echo ligne %i"),
+              (ResultatExecution{true, "ligne 7\nligne 8\nligne 9\nligne 10"}));
+    EXPECT_EQ(cmd("(for /l %i in (1,1,10) do @echo ligne %i) & echo e1 1>&2 & echo e2 1>&2"),
+              (ResultatExecution{true, "ligne 7\nligne 8\nligne 9\nligne 10\ne1 \ne2"}));
+    // cmd.exe ends its lines with CR LF.
+    EXPECT_EQ(cmd("echo a& echo.& echo b"), (ResultatExecution{true, "a\nb"}));
+    EXPECT_EQ(cmd("exit 1"), (ResultatExecution{false, ""}));
+}
+
+class FichierCommandes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Echoes its two arguments as cmd.exe hands them over.
+        std::ofstream(dossier_.natif("outil-tolvex.cmd"), std::ios::binary)
+            << "@echo off\r\necho 1=[%~1]\r\necho 2=[%~2]\r\n";
+        std::ofstream(dossier_.natif("temoin.txt"), std::ios::binary) << "x";
+        chemin_.emplace("PATH", chemin_natif_u8(dossier_) + ";" + lire_variable("PATH").value_or(""));
+    }
+    static std::string chemin_natif_u8(const Arbre& a) {
+        const auto u = a.racine().u8string();
+        return std::string(u.begin(), u.end());
+    }
+    Arbre dossier_;
+    std::optional<test::VariableTemp> chemin_;
+};
+
+TEST_F(FichierCommandes, TrouveParPathextEtArgumentsSansEffet) {
+    const std::string temoin = chemin_natif_u8(dossier_) + "\\temoin.txt";
+    EXPECT_EQ(executer_programme("outil-tolvex", {"a b", "c&del " + temoin}),
+              (ResultatExecution{true, "1=[a b]\n2=[c&del " + temoin + "]"}));
+    EXPECT_TRUE(fs::exists(dossier_.natif("temoin.txt")));
+    EXPECT_EQ(executer_programme("outil-tolvex.cmd", {"x^y", "(z)|<w>"}),
+              (ResultatExecution{true, "1=[x^y]\n2=[(z)|<w>]"}));
+}
+
+TEST_F(FichierCommandes, ArgumentsQueCmdInterpreteraitRefuses) {
+    for (const std::string arg : {"%PATH%", "a\"b", "a\"&del x&\"", "ligne\r\nsuite", "a\nb"}) {
+        const auto r = executer_programme("outil-tolvex", {"ok", arg});
+        EXPECT_FALSE(r.succes) << arg;
+        EXPECT_EQ(r.texte.rfind("outil-tolvex : ", 0), 0u) << r.texte;
+    }
+    EXPECT_TRUE(fs::exists(dossier_.natif("temoin.txt")));
+}
+
+}  // namespace
+}  // namespace tolvex::essai_menage
