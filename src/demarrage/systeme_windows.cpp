@@ -2,8 +2,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "commun/erreur_systeme.hpp"
 #include "commun/utf.hpp"
@@ -34,12 +34,15 @@ struct Poignee {
     }
 };
 
-std::string lire_tout(HANDLE h) {
-    std::string octets;
+// Appends what the pipe holds now, without waiting for more.
+void lire_disponible(HANDLE h, std::string& octets) {
     char tampon[4096];
-    DWORD lu = 0;
-    while (ReadFile(h, tampon, sizeof tampon, &lu, nullptr) && lu > 0) octets.append(tampon, lu);
-    return octets;
+    DWORD dispo = 0;
+    while (PeekNamedPipe(h, nullptr, 0, nullptr, &dispo, nullptr) && dispo > 0) {
+        DWORD lu = 0;
+        if (!ReadFile(h, tampon, std::min<DWORD>(dispo, sizeof tampon), &lu, nullptr) || lu == 0) return;
+        octets.append(tampon, lu);
+    }
 }
 
 struct Execution {
@@ -50,53 +53,40 @@ struct Execution {
 // Runs a program hidden, input closed, both output streams captured, and
 // waits for it. On a start failure, the system's error text.
 Resultat<Execution> executer(std::string_view programme, const std::vector<std::string>& arguments) {
-    SECURITY_ATTRIBUTES heritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    std::wstring ligne = large(construire_ligne_commande(programme, arguments));
     Poignee sortie_l, sortie_e, erreur_l, erreur_e;
+    SECURITY_ATTRIBUTES heritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     if (!CreatePipe(&sortie_l.h, &sortie_e.h, &heritable, 0) || !CreatePipe(&erreur_l.h, &erreur_e.h, &heritable, 0))
         return Erreur{texte_erreur_systeme(GetLastError())};
     // Only the write ends go to the child.
     SetHandleInformation(sortie_l.h, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(erreur_l.h, HANDLE_FLAG_INHERIT, 0);
 
-    // The child inherits these two handles only, not the pipes that other
-    // threads may be creating at the same moment.
-    HANDLE heritees[2] = {sortie_e.h, erreur_e.h};
-    SIZE_T taille = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &taille);
-    std::vector<unsigned char> attributs(taille);
-    auto* liste = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributs.data());
-    if (!InitializeProcThreadAttributeList(liste, 1, 0, &taille)) return Erreur{texte_erreur_systeme(GetLastError())};
-    struct Liberation {
-        LPPROC_THREAD_ATTRIBUTE_LIST l;
-        ~Liberation() { DeleteProcThreadAttributeList(l); }
-    } liberation{liste};
-    if (!UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, heritees, sizeof heritees, nullptr,
-                                   nullptr))
-        return Erreur{texte_erreur_systeme(GetLastError())};
-
-    STARTUPINFOEXW si{};
-    si.StartupInfo.cb = sizeof si;
-    si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    si.StartupInfo.hStdInput = nullptr;
-    si.StartupInfo.hStdOutput = sortie_e.h;
-    si.StartupInfo.hStdError = erreur_e.h;
-    si.lpAttributeList = liste;
-    std::wstring ligne = large(construire_ligne_commande(programme, arguments));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = nullptr;
+    si.hStdOutput = sortie_e.h;
+    si.hStdError = erreur_e.h;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, TRUE,
-                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
-                        &si.StartupInfo, &pi))
+    if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
+                        nullptr, nullptr, &si, &pi))
         return Erreur{texte_erreur_systeme(GetLastError())};
     Poignee processus(pi.hProcess), fil(pi.hThread);
     sortie_e.fermer();
     erreur_e.fermer();
 
-    // Both streams are drained at once so that neither pipe fills up.
-    std::thread vidange([&] { (void)lire_tout(sortie_l.h); });
+    // The pipes are drained until the process ends, not until their end of
+    // file: a process it started may keep a copy of the write ends (Wine's
+    // desktop process does), and would hold the read forever.
+    std::string sortie;
     Execution e;
-    e.erreurs = lire_tout(erreur_l.h);
-    vidange.join();
-    WaitForSingleObject(processus.h, INFINITE);
+    for (;;) {
+        const DWORD attente = WaitForSingleObject(processus.h, 20);
+        lire_disponible(sortie_l.h, sortie);
+        lire_disponible(erreur_l.h, e.erreurs);
+        if (attente != WAIT_TIMEOUT) break;
+    }
     GetExitCodeProcess(processus.h, &e.code);
     return e;
 }

@@ -49,7 +49,7 @@ TEST(LecteursActifs, OrdreEtCasseGardes) {
 
 TEST(EspaceDisque, LecteurAbsentDonneZero) {
     EXPECT_EQ(espace_disque("Q:"), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
-    EXPECT_EQ(espace_disque(""), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+    EXPECT_EQ(espace_disque("C:\\nulle-part"), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
     const auto [libre, total] = espace_disque("C:");
     EXPECT_GT(total, 0u);
     EXPECT_LE(libre, total);
