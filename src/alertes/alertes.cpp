@@ -60,7 +60,7 @@ Resultat<void> envoyer_ntfy(const Reglages& reglages, const Alerte& alerte, cons
 }
 
 Resultat<void> executer_commande(const Reglages& reglages, const Alerte& alerte, const ServicesAlertes& services) {
-    const SortieProcessus sortie =
+    const Resultat<ExecutionBrute> sortie =
         services.lancer("powershell.exe", {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command",
                                            construire_commande(reglages.commande, alerte)});
     if (auto echec = echec_commande(sortie)) return Erreur{std::move(*echec)};
@@ -90,8 +90,9 @@ std::string construire_commande(std::string_view modele, const Alerte& alerte) {
     return texte;
 }
 
-std::optional<std::string> echec_commande(const SortieProcessus& sortie) {
-    if (sortie.erreur_lancement) return *sortie.erreur_lancement;
+std::optional<std::string> echec_commande(const Resultat<ExecutionBrute>& execution) {
+    if (!execution) return execution.erreur();
+    const ExecutionBrute& sortie = execution.valeur();
     if (sortie.code == 0) return std::nullopt;
     std::string texte = texte_net(sortie.sortie) + texte_net(sortie.erreurs);
     if (!texte.empty()) return texte;

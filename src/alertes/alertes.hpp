@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "alertes/processus.hpp"
 #include "analyse/analyses.hpp"
 #include "commun/resultat.hpp"
 #include "donnees/enregistrements.hpp"
 #include "donnees/secrets.hpp"
+#include "menage/plateforme.hpp"
 
 namespace tolvex {
 
@@ -48,9 +48,10 @@ struct ServicesAlertes {
     std::function<std::optional<std::string>(std::string_view cle)> lire_secret = [](std::string_view cle) {
         return tolvex::lire_secret(cle);
     };
-    std::function<SortieProcessus(std::string_view programme, const std::vector<std::string>& arguments)> lancer =
-        [](std::string_view programme, const std::vector<std::string>& arguments) {
-            return lancer_processus(programme, arguments);
+    // Runs a program hidden; the error is the system's start-error text.
+    std::function<Resultat<ExecutionBrute>(std::string_view programme, const std::vector<std::string>& arguments)>
+        lancer = [](std::string_view programme, const std::vector<std::string>& arguments) {
+            return lancer_programme(programme, arguments);
         };
     // Asks the window for a repaint once the test outcome is left.
     std::function<void()> rafraichir = [] { demander_rafraichissement(); };
@@ -68,7 +69,7 @@ std::vector<IssueCanal> envoyer_alertes(const Reglages& reglages, const Alerte& 
 std::string construire_commande(std::string_view modele, const Alerte& alerte);
 // The failure text of a command that did not end with 0, or that could not
 // start; nothing when it succeeded.
-std::optional<std::string> echec_commande(const SortieProcessus& sortie);
+std::optional<std::string> echec_commande(const Resultat<ExecutionBrute>& execution);
 
 // Body of the periodic alert thread: each alert in turn, and when at least
 // one channel got through, derniere_alerte of that drive set to now in

@@ -13,6 +13,7 @@
 #include "commun/date.hpp"
 #include "demarrage/drapeaux.hpp"
 #include "donnees/reglages.hpp"
+#include "aide.hpp"
 #include "serveur_http.hpp"
 
 using namespace tolvex;
@@ -79,7 +80,7 @@ protected:
         // By default the command "succeeds" without running anything.
         services.lancer = [this](std::string_view programme, const std::vector<std::string>& arguments) {
             appels.push_back({std::string(programme), arguments});
-            return SortieProcessus{};
+            return Resultat<ExecutionBrute>(ExecutionBrute{});
         };
         services.rafraichir = [this] { ++rafraichissements; };
     }
@@ -89,7 +90,7 @@ protected:
     void lancer_aide(std::vector<std::string> arguments) {
         services.lancer = [this, arguments](std::string_view programme, const std::vector<std::string>& a) {
             appels.push_back({std::string(programme), a});
-            return lancer_processus(AIDE_SORTIE, arguments);
+            return lancer_programme(test::chemin_aide_sortie(), arguments);
         };
     }
 
@@ -337,25 +338,25 @@ TEST_F(Alertes, TextesDEchecDeLaCommande) {
 
 TEST(CommandeAlerte, CodesDeSortieEtLancementManque) {
     struct Cas {
-        SortieProcessus sortie;
+        Resultat<ExecutionBrute> execution;
         std::optional<std::string> echec;
     };
     const Cas cas[] = {
-        {{std::nullopt, 0, "", ""}, std::nullopt},
-        {{std::nullopt, 1, "", ""}, "exit code: 1"},
-        {{std::nullopt, 0x7FFFFFFF, "", ""}, "exit code: 2147483647"},
-        {{std::nullopt, 0x80000000u, "", ""}, "exit code: 0x80000000"},
-        {{std::nullopt, 0xC0000005u, "", ""}, "exit code: 0xc0000005"},
-        {{std::nullopt, 0xC0000005u, " \r\n", "\t"}, "exit code: 0xc0000005"},
-        {{"Le fichier est introuvable (os error 2)", 0, "", ""}, "Le fichier est introuvable (os error 2)"},
+        {ExecutionBrute{0, "", ""}, std::nullopt},
+        {ExecutionBrute{1, "", ""}, "exit code: 1"},
+        {ExecutionBrute{0x7FFFFFFF, "", ""}, "exit code: 2147483647"},
+        {ExecutionBrute{0x80000000u, "", ""}, "exit code: 0x80000000"},
+        {ExecutionBrute{0xC0000005u, "", ""}, "exit code: 0xc0000005"},
+        {ExecutionBrute{0xC0000005u, " \r\n", "\t"}, "exit code: 0xc0000005"},
+        {Erreur{"Le fichier est introuvable (os error 2)"}, "Le fichier est introuvable (os error 2)"},
     };
-    for (const auto& c : cas) EXPECT_EQ(echec_commande(c.sortie), c.echec);
+    for (const auto& c : cas) EXPECT_EQ(echec_commande(c.execution), c.echec);
 }
 
 TEST(Processus, UnProgrammeAbsentDonneLeTexteDuSysteme) {
-    const SortieProcessus s = lancer_processus("tolvex-programme-absent.exe", {"a"});
-    ASSERT_TRUE(s.erreur_lancement.has_value());
-    EXPECT_TRUE(s.erreur_lancement->ends_with("(os error 2)")) << *s.erreur_lancement;
+    const Resultat<ExecutionBrute> s = lancer_programme("tolvex-programme-absent.exe", {"a"});
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(s.erreur().ends_with("(os error 2)")) << s.erreur();
 
     // The channel hands that text on as its failure.
     Reglages r;
@@ -363,22 +364,23 @@ TEST(Processus, UnProgrammeAbsentDonneLeTexteDuSysteme) {
     r.commande = "exit 0";
     ServicesAlertes services;
     services.lancer = [](std::string_view, const std::vector<std::string>& arguments) {
-        return lancer_processus("tolvex-programme-absent.exe", arguments);
+        return lancer_programme("tolvex-programme-absent.exe", arguments);
     };
     const auto issues = envoyer_alertes(r, alerte_d, services);
     ASSERT_EQ(issues.size(), 1u);
     ASSERT_FALSE(issues[0].resultat.ok());
-    EXPECT_EQ(issues[0].resultat.erreur(), *s.erreur_lancement);
+    EXPECT_EQ(issues[0].resultat.erreur(), s.erreur());
 }
 
 TEST(Processus, LesDeuxSortiesSontLuesEnEntier) {
     // Well past a pipe's buffer on both streams at once.
-    const SortieProcessus s = lancer_processus(AIDE_SORTIE, {"0123456789", "abcdefghijklmnopqrst", "5", "20000"});
-    ASSERT_FALSE(s.erreur_lancement.has_value()) << *s.erreur_lancement;
-    EXPECT_EQ(s.code, 5u);
-    EXPECT_EQ(s.sortie.size(), 200000u);
-    EXPECT_EQ(s.erreurs.size(), 400000u);
-    EXPECT_EQ(s.sortie.substr(0, 20), "01234567890123456789");
+    const Resultat<ExecutionBrute> s =
+        lancer_programme(test::chemin_aide_sortie(), {"0123456789", "abcdefghijklmnopqrst", "5", "20000"});
+    ASSERT_TRUE(s.ok()) << s.erreur();
+    EXPECT_EQ(s.valeur().code, 5u);
+    EXPECT_EQ(s.valeur().sortie.size(), 200000u);
+    EXPECT_EQ(s.valeur().erreurs.size(), 400000u);
+    EXPECT_EQ(s.valeur().sortie.substr(0, 20), "01234567890123456789");
 }
 
 TEST_F(Alertes, LeTestResumeLesEchecs) {
