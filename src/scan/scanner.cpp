@@ -1,0 +1,130 @@
+#include "scan/scanner.hpp"
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "commun/chemin.hpp"
+#include "commun/utf.hpp"
+#include "scan/listage.hpp"
+
+namespace tolvex {
+namespace {
+
+// Names the tree keeps must be UTF-8; a POSIX name need not be.
+std::string texte_valide(std::string_view brut) {
+    if (est_utf8_valide(brut)) return std::string(brut);
+    std::string s;
+    for (std::size_t pos = 0; pos < brut.size();) ajouter_utf8(s, decoder_utf8(brut, pos));
+    return s;
+}
+
+// What one folder's own listing holds; only folders and big files keep
+// their names.
+class Recolte final : public RecepteurListage {
+public:
+    std::uint64_t octets = 0;
+    std::uint64_t fichiers = 0;
+    bool cachedir = false;
+    std::vector<std::string> dossiers;
+    std::vector<std::pair<std::string, std::uint64_t>> gros;
+
+    void recevoir(const EntreeListage& e) override {
+        if (!e.dossier) {
+            octets += e.taille;
+            ++fichiers;
+            if (e.nom.size() == 12 && egal_ascii(e.nom)) cachedir = true;
+            if (e.taille >= taille_gros_fichier) gros.emplace_back(e.nom, e.taille);
+        } else if (!e.reparse) {
+            dossiers.emplace_back(e.nom);
+        }
+    }
+
+private:
+    static bool egal_ascii(std::string_view nom) {
+        static constexpr char cible[] = "cachedir.tag";
+        for (std::size_t i = 0; i < 12; ++i) {
+            char c = nom[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != cible[i]) return false;
+        }
+        return true;
+    }
+};
+
+Noeud noeud_vide(std::string nom) {
+    Noeud n;
+    n.nom = std::move(nom);
+    return n;
+}
+
+Noeud parcourir(const std::string& chemin, std::string nom, const CheminNatif& natif, Progression& progression,
+                ListeGros& gros) {
+    if (progression.arret.load()) return noeud_vide(std::move(nom));
+
+    Recolte recolte;
+    if (!lister_dossier(natif, recolte)) {
+        progression.illisibles.fetch_add(1);
+        Noeud n = noeud_vide(std::move(nom));
+        n.illisible = true;
+        return n;
+    }
+
+    Noeud n = noeud_vide(std::move(nom));
+    n.octets = recolte.octets;
+    n.fichiers = recolte.fichiers;
+    n.cachedir = recolte.cachedir;
+    for (auto& [nom_gros, taille] : recolte.gros) {
+        GrosFichier g{joindre_chemin(chemin, texte_valide(nom_gros)), taille};
+        std::lock_guard verrou(gros.verrou);
+        gros.fichiers.push_back(std::move(g));
+    }
+    progression.fichiers.fetch_add(recolte.fichiers);
+    progression.octets.fetch_add(recolte.octets);
+
+    const std::vector<std::string>& noms = recolte.dossiers;
+    n.enfants.resize(noms.size());
+    tbb::parallel_for(std::size_t{0}, noms.size(), [&](std::size_t i) {
+        std::string nom_enfant = texte_valide(noms[i]);
+        const std::string chemin_enfant = joindre_chemin(chemin, nom_enfant);
+        n.enfants[i] =
+            parcourir(chemin_enfant, std::move(nom_enfant), natif_enfant(natif, noms[i]), progression, gros);
+    });
+
+    for (const Noeud& e : n.enfants) {
+        n.fichiers += e.fichiers;
+        n.dossiers += e.dossiers + 1;
+        n.octets += e.octets;
+    }
+    std::stable_sort(n.enfants.begin(), n.enfants.end(),
+                     [](const Noeud& a, const Noeud& b) { return a.octets > b.octets; });
+    return n;
+}
+
+}  // namespace
+
+Noeud parcourir_dossier(std::string_view chemin, std::string_view nom, Progression& progression,
+                        ListeGros& gros) {
+    return parcourir(std::string(chemin), std::string(nom), natif_a_lister(chemin), progression, gros);
+}
+
+Analyse scanner_lecteur(std::string_view racine, Progression& progression) {
+    const auto debut = std::chrono::steady_clock::now();
+    ListeGros gros;
+    Analyse a;
+    a.arbre = parcourir_dossier(racine, racine, progression, gros);
+    {
+        std::lock_guard verrou(gros.verrou);
+        a.gros_fichiers = std::move(gros.fichiers);
+    }
+    std::stable_sort(a.gros_fichiers.begin(), a.gros_fichiers.end(),
+                     [](const GrosFichier& x, const GrosFichier& y) { return x.taille > y.taille; });
+    const auto duree = std::chrono::steady_clock::now() - debut;
+    a.duree = std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(duree), std::chrono::nanoseconds{0});
+    a.date = maintenant();
+    a.illisibles = progression.illisibles.load();
+    return a;
+}
+
+}  // namespace tolvex

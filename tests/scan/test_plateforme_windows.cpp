@@ -1,0 +1,87 @@
+// The Windows listing: the long-path prefix rule and already prefixed roots.
+// Links and junctions cannot be made under Wine; the POSIX build tests them.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "commun/utf.hpp"
+#include "fixture.hpp"
+#include "scan/listage.hpp"
+#include "scan/scanner.hpp"
+
+using namespace tolvex;
+using namespace tolvex::essai;
+
+TEST(ListageWindows, PrefixeLongsChemins) {
+    struct Cas {
+        const char* chemin;
+        const wchar_t* natif;
+    };
+    const Cas cas[] = {
+        {"C:\\", L"\\\\?\\C:\\"},
+        {"C:\\Users\\Zoé", L"\\\\?\\C:\\Users\\Zoé"},
+        {"\\\\serveur\\partage", L"\\\\serveur\\partage"},
+        {"\\\\?\\C:\\x", L"\\\\?\\C:\\x"},
+        {"\\", L"\\\\?\\\\"},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(natif_a_lister(c.chemin), c.natif) << c.chemin;
+    EXPECT_EQ(natif_enfant(L"\\\\?\\C:\\", "Windows"), L"\\\\?\\C:\\Windows");
+    EXPECT_EQ(natif_enfant(L"\\\\?\\C:\\Users", "Zoé"), L"\\\\?\\C:\\Users\\Zoé");
+}
+
+TEST(ListageWindows, RacineDejaPrefixee) {
+    Fixture f;
+    f.fichier("a", 3);
+    f.fichier("b/c", taille_gros_fichier);
+    Progression p;
+    const Analyse simple = scanner_lecteur(f.chemin(), p);
+    const std::string prefixee = "\\\\?\\" + f.chemin();
+    const Analyse a = scanner_lecteur(prefixee, p);
+    EXPECT_EQ(a.arbre.nom, prefixee);
+    EXPECT_FALSE(a.arbre.illisible);
+    EXPECT_EQ(a.arbre.octets, 3 + taille_gros_fichier);
+    EXPECT_EQ(a.arbre.fichiers, 2u);
+    EXPECT_EQ(a.arbre.enfants, simple.arbre.enfants);
+    ASSERT_EQ(a.gros_fichiers.size(), 1u);
+    EXPECT_EQ(a.gros_fichiers[0].chemin, prefixee + "\\b\\c");
+}
+
+TEST(ListageWindows, RacineDeLecteur) {
+    Fixture f;
+    f.fichier("pagefile.sys", taille_gros_fichier + 1);
+    f.fichier("Windows/gros.bin", taille_gros_fichier);
+    // A drive letter of our own on the fixture, as C:\ is on the system.
+    const std::wstring cible = L"\\??\\" + f.natif().wstring();
+    wchar_t lettre = 0;
+    for (wchar_t l = L'T'; l <= L'Y' && !lettre; ++l) {
+        const wchar_t nom[] = {l, L':', 0};
+        wchar_t existant[MAX_PATH];
+        if (QueryDosDeviceW(nom, existant, MAX_PATH) == 0 && DefineDosDeviceW(DDD_RAW_TARGET_PATH, nom, cible.c_str()))
+            lettre = l;
+    }
+    if (!lettre) GTEST_SKIP() << "no free drive letter can be defined here";
+    const wchar_t nom[] = {lettre, L':', 0};
+    struct Retrait {
+        const wchar_t* nom;
+        std::wstring cible;
+        ~Retrait() {
+            DefineDosDeviceW(DDD_RAW_TARGET_PATH | DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, nom,
+                             cible.c_str());
+        }
+    } retrait{nom, cible};
+    const std::wstring test = std::wstring(nom) + L"\\Windows";
+    if (GetFileAttributesW(test.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "a drive letter defined here does not reach its folder (Wine keeps its drives elsewhere)";
+
+    const std::string racine = std::string(1, static_cast<char>(lettre)) + ":\\";
+    Progression p;
+    const Analyse a = scanner_lecteur(racine, p);
+    EXPECT_EQ(a.arbre.nom, racine);
+    ASSERT_FALSE(a.arbre.illisible);
+    ASSERT_EQ(a.arbre.enfants.size(), 1u);
+    EXPECT_EQ(a.arbre.enfants[0].nom, "Windows");
+    EXPECT_EQ(a.gros_fichiers, (std::vector<GrosFichier>{{racine + "pagefile.sys", taille_gros_fichier + 1},
+                                                         {racine + "Windows\\gros.bin", taille_gros_fichier}}));
+}

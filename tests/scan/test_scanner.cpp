@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commun/chemin.hpp"
+#include "fixture.hpp"
+#include "scan/scanner.hpp"
+
+using namespace tolvex;
+using namespace tolvex::essai;
+
+namespace {
+
+const Noeud* enfant(const Noeud& n, std::string_view nom) {
+    for (const Noeud& e : n.enfants)
+        if (e.nom == nom) return &e;
+    return nullptr;
+}
+
+std::vector<std::string> noms(const Noeud& n) {
+    std::vector<std::string> s;
+    for (const Noeud& e : n.enfants) s.push_back(e.nom);
+    return s;
+}
+
+}  // namespace
+
+TEST(Scanner, SommesOrdreEtGrosFichiers) {
+    Fixture f;
+    f.fichier("a.txt", 100);
+    f.fichier("presque.bin", taille_gros_fichier - 1);
+    f.fichier("pagefile.sys", taille_gros_fichier + 10);
+    f.dossier("vide");
+    f.fichier("Windows/gros.bin", taille_gros_fichier);
+    f.fichier("Windows/System32/k.dll", 7);
+    f.fichier("docs/x", 10);
+    f.fichier("docs/y", 20);
+    f.fichier("docs/sous/z", 5);
+
+    Progression p;
+    p.fichiers = 5;  // added to, never reset
+    p.octets = 1;
+    const std::string racine = f.chemin();
+    const Analyse a = scanner_lecteur(racine, p);
+
+    const std::uint64_t total = 100 + (taille_gros_fichier - 1) + (taille_gros_fichier + 10) +
+                                taille_gros_fichier + 7 + 35;
+    const Noeud& r = a.arbre;
+    EXPECT_EQ(r.nom, racine);
+    EXPECT_EQ(r.octets, total);
+    EXPECT_EQ(r.fichiers, 8u);
+    EXPECT_EQ(r.dossiers, 5u);
+    EXPECT_FALSE(r.illisible);
+    EXPECT_FALSE(r.cachedir);
+    EXPECT_EQ(noms(r), (std::vector<std::string>{"Windows", "docs", "vide"}));
+    EXPECT_TRUE(invariants_tenus(r));
+
+    const Noeud* vide = enfant(r, "vide");
+    ASSERT_NE(vide, nullptr);
+    EXPECT_EQ(*vide, (Noeud{"vide", {}, 0, 0, 0, false, false}));
+    const Noeud* docs = enfant(r, "docs");
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(docs->octets, 35u);
+    EXPECT_EQ(docs->fichiers, 3u);
+    EXPECT_EQ(docs->dossiers, 1u);
+    EXPECT_EQ(noms(*docs), (std::vector<std::string>{"sous"}));
+
+    // 256 MiB exactly is big, one byte less is not; largest first; one
+    // backslash between folder and name.
+    EXPECT_EQ(a.gros_fichiers, (std::vector<GrosFichier>{
+                                   {joindre_chemin(racine, "pagefile.sys"), taille_gros_fichier + 10},
+                                   {racine + "\\Windows\\gros.bin", taille_gros_fichier},
+                               }));
+
+    EXPECT_EQ(p.fichiers.load(), 5u + 8u);
+    EXPECT_EQ(p.octets.load(), 1u + total);
+    EXPECT_EQ(p.illisibles.load(), 0u);
+    EXPECT_EQ(a.illisibles, 0u);
+    EXPECT_GE(a.duree.count(), 0);
+}
+
+TEST(Scanner, ParcourirDossierDonneLeNomDemande) {
+    Fixture f;
+    f.fichier("Temp/a", 3);
+    f.fichier("Temp/b/c", taille_gros_fichier);
+    Progression p;
+    ListeGros gros;
+    const std::string chemin = joindre_chemin(f.chemin(), "Temp");
+    const Noeud n = parcourir_dossier(chemin, "Temp", p, gros);
+    EXPECT_EQ(n.nom, "Temp");
+    EXPECT_EQ(n.octets, 3 + taille_gros_fichier);
+    EXPECT_EQ(n.fichiers, 2u);
+    EXPECT_EQ(n.dossiers, 1u);
+    ASSERT_EQ(gros.fichiers.size(), 1u);
+    EXPECT_EQ(gros.fichiers[0].chemin, chemin + "\\b\\c");
+}
+
+TEST(Scanner, MarqueCachedir) {
+    struct Cas {
+        const char* nom;
+        bool dossier;
+        bool marque;
+    };
+    const Cas cas[] = {
+        {"CACHEDIR.TAG", false, true},      {"cachedir.tag", false, true},
+        {"CacheDir.tAG", false, true},      {"CACHEDIR.TAG", true, false},
+        {"CACHEDIR.TAG.bak", false, false}, {"xCACHEDIR.TAG", false, false},
+        {"CACHEDIR.TA", false, false},      {"CACHEDIR_TAG", false, false},
+    };
+    Fixture f;
+    for (std::size_t i = 0; i < std::size(cas); ++i) {
+        const std::string rel = "c" + std::to_string(i) + "/" + cas[i].nom;
+        if (cas[i].dossier)
+            f.dossier(rel);
+        else
+            f.fichier(rel, 1);
+    }
+    Progression p;
+    const Analyse a = scanner_lecteur(f.chemin(), p);
+    EXPECT_FALSE(a.arbre.cachedir);
+    for (std::size_t i = 0; i < std::size(cas); ++i) {
+        const Noeud* n = enfant(a.arbre, "c" + std::to_string(i));
+        ASSERT_NE(n, nullptr) << i;
+        EXPECT_EQ(n->cachedir, cas[i].marque) << cas[i].nom << (cas[i].dossier ? " (folder)" : "");
+    }
+}
+
+TEST(Scanner, TaillesEgalesGardentLOrdreDuListage) {
+    Fixture f;
+    // More than a small-array sort handles by insertion, so an unstable sort
+    // shows.
+    for (int i = 0; i < 40; ++i) f.fichier("e" + std::to_string((i * 7919) % 1000) + "/f", 50);
+    f.fichier("grand/f", 51);
+    f.dossier("zero");
+
+    // The order the system lists the folders in, known independently of the
+    // walker.
+    std::vector<std::string> listage;
+    for (const auto& e : fs::directory_iterator(f.natif())) {
+        const std::string n = e.path().filename().string();
+        if (n != "grand" && n != "zero") listage.push_back(n);
+    }
+    std::vector<std::string> attendu{"grand"};
+    attendu.insert(attendu.end(), listage.begin(), listage.end());
+    attendu.push_back("zero");
+
+    Progression p;
+    EXPECT_EQ(noms(scanner_lecteur(f.chemin(), p).arbre), attendu);
+}
+
+TEST(Scanner, ArretAvantLeParcours) {
+    Fixture f;
+    f.fichier("a/b", taille_gros_fichier);
+    Progression p;
+    p.arret = true;
+    p.fichiers = 2;
+    const std::string racine = f.chemin();
+    const Analyse a = scanner_lecteur(racine, p);
+    EXPECT_EQ(a.arbre, (Noeud{racine, {}, 0, 0, 0, false, false}));
+    EXPECT_TRUE(a.gros_fichiers.empty());
+    EXPECT_EQ(a.illisibles, 0u);
+    EXPECT_EQ(p.fichiers.load(), 2u);
+    EXPECT_EQ(p.octets.load(), 0u);
+    EXPECT_TRUE(p.arret.load());
+}
+
+TEST(Scanner, RacineIllisible) {
+    Fixture f;
+    f.fichier("fichier", 10);
+    const std::string cas[] = {
+        joindre_chemin(f.chemin(), "absent"),
+        joindre_chemin(f.chemin(), "fichier"),  // not a folder
+    };
+    for (const std::string& racine : cas) {
+        Progression p;
+        p.illisibles = 3;
+        const Analyse a = scanner_lecteur(racine, p);
+        EXPECT_EQ(a.arbre, (Noeud{racine, {}, 0, 0, 0, false, true})) << racine;
+        EXPECT_EQ(a.illisibles, 4u) << racine;
+        EXPECT_EQ(p.fichiers.load(), 0u);
+    }
+}
+
+// The same generated tree gives these sums on every platform's listing.
+TEST(Scanner, ArbreGenereCompteCommeLeDisque) {
+    Fixture f;
+    const ArbreGenere attendu = generer_arbre(f, 7, 120, 900);
+    ASSERT_FALSE(attendu.gros.empty());
+    Progression p;
+    const Analyse a = scanner_lecteur(f.chemin(), p);
+    EXPECT_EQ(sommes_de(a.arbre), attendu.dossiers);
+    EXPECT_TRUE(invariants_tenus(a.arbre));
+    EXPECT_EQ(a.arbre.fichiers, 900u);
+    EXPECT_EQ(a.arbre.dossiers, 120u);
+    EXPECT_EQ(p.fichiers.load(), attendu.dossiers.at("").fichiers);
+    EXPECT_EQ(p.octets.load(), attendu.dossiers.at("").octets);
+    EXPECT_EQ(gros_relatifs(a), attendu.gros);
+    EXPECT_TRUE(std::is_sorted(a.gros_fichiers.begin(), a.gros_fichiers.end(),
+                               [](const GrosFichier& x, const GrosFichier& y) { return x.taille > y.taille; }));
+}
