@@ -5,7 +5,6 @@
 #include <optional>
 #include <thread>
 
-#include "commun/casse.hpp"
 #include "commun/environnement.hpp"
 #include "commun/erreur_systeme.hpp"
 #include "commun/utf.hpp"

@@ -1,6 +1,7 @@
 #include "outils.hpp"
 
 #include <fstream>
+#include <ostream>
 
 #include "commun/chemin.hpp"
 #include "commun/environnement.hpp"
@@ -57,3 +58,16 @@ Langue::Langue(bool en_anglais) : avant_(anglais.load()) { anglais.store(en_angl
 Langue::~Langue() { anglais.store(avant_); }
 
 }  // namespace tolvex::essai_menage
+
+namespace tolvex {
+
+void PrintTo(const ResultatExecution& r, std::ostream* os) {
+    *os << (r.succes ? "{succes, \"" : "{echec, \"") << r.texte << "\"}";
+}
+
+void PrintTo(const ResultatAction& r, std::ostream* os) {
+    *os << "{sortie \"" << r.sortie << "\", fichiers " << r.fichiers << ", octets " << r.octets << ", echecs "
+        << r.echecs << "}";
+}
+
+}  // namespace tolvex

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "aide/dossier_temp.hpp"
+#include "menage/actions.hpp"
+#include "menage/executeurs.hpp"
 
 namespace tolvex::essai_menage {
 
@@ -65,3 +67,9 @@ private:
 };
 
 }  // namespace tolvex::essai_menage
+
+namespace tolvex {
+// Readable values in the failure messages of the tests.
+void PrintTo(const ResultatExecution& r, std::ostream* os);
+void PrintTo(const ResultatAction& r, std::ostream* os);
+}  // namespace tolvex

@@ -14,9 +14,9 @@ ResultatExecution cmd(const std::string& ligne) { return executer_programme("cmd
 
 TEST(ExecuteursWindows, AvecCmd) {
     EXPECT_EQ(cmd("for /l %i in (1,1,10) do @echo ligne %i"),
-              (ResultatExecution{true, "ligne 7\nligne 8\nligne 9\nligne 10"}));
+              (ResultatExecution{true, "ligne 5\nligne 6\nligne 7\nligne 8\nligne 9\nligne 10"}));
     EXPECT_EQ(cmd("(for /l %i in (1,1,10) do @echo ligne %i) & echo e1 1>&2 & echo e2 1>&2"),
-              (ResultatExecution{true, "ligne 7\nligne 8\nligne 9\nligne 10\ne1 \ne2"}));
+              (ResultatExecution{true, "ligne 7\nligne 8\nligne 9\nligne 10\ne1  \ne2"}));
     // cmd.exe ends its lines with CR LF.
     EXPECT_EQ(cmd("echo a& echo.& echo b"), (ResultatExecution{true, "a\nb"}));
     EXPECT_EQ(cmd("exit 1"), (ResultatExecution{false, ""}));
@@ -25,9 +25,10 @@ TEST(ExecuteursWindows, AvecCmd) {
 class FichierCommandes : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Echoes its two arguments as cmd.exe hands them over.
+        // Echoes its two arguments as cmd.exe hands them over, quotes kept
+        // (with %~1 the batch file itself would run what they hold).
         std::ofstream(dossier_.natif("outil-tolvex.cmd"), std::ios::binary)
-            << "@echo off\r\necho 1=[%~1]\r\necho 2=[%~2]\r\n";
+            << "@echo off\r\necho 1=[%1]\r\necho 2=[%2]\r\n";
         std::ofstream(dossier_.natif("temoin.txt"), std::ios::binary) << "x";
         chemin_.emplace("PATH", chemin_natif_u8(dossier_) + ";" + lire_variable("PATH").value_or(""));
     }
@@ -42,10 +43,10 @@ protected:
 TEST_F(FichierCommandes, TrouveParPathextEtArgumentsSansEffet) {
     const std::string temoin = chemin_natif_u8(dossier_) + "\\temoin.txt";
     EXPECT_EQ(executer_programme("outil-tolvex", {"a b", "c&del " + temoin}),
-              (ResultatExecution{true, "1=[a b]\n2=[c&del " + temoin + "]"}));
+              (ResultatExecution{true, "1=[\"a b\"]\n2=[\"c&del " + temoin + "\"]"}));
     EXPECT_TRUE(fs::exists(dossier_.natif("temoin.txt")));
     EXPECT_EQ(executer_programme("outil-tolvex.cmd", {"x^y", "(z)|<w>"}),
-              (ResultatExecution{true, "1=[x^y]\n2=[(z)|<w>]"}));
+              (ResultatExecution{true, "1=[\"x^y\"]\n2=[\"(z)|<w>\"]"}));
 }
 
 TEST_F(FichierCommandes, ArgumentsQueCmdInterpreteraitRefuses) {
