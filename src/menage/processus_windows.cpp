@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "commun/casse.hpp"
 #include "commun/environnement.hpp"
 #include "commun/erreur_systeme.hpp"
 #include "commun/utf.hpp"
@@ -78,13 +79,22 @@ std::vector<std::wstring> decouper(std::string_view liste) {
 // is, or with one of the PATHEXT extensions; a bare name is looked for in
 // the PATH folders, then the system folders, each with those extensions
 // (npm gives npm.cmd), the name as written first when it has an extension.
+// A name found nowhere is a start error, as CreateProcessW's own search
+// would run a batch file without the care it needs.
 std::optional<std::wstring> trouver_programme(std::string_view programme) {
     const std::wstring nom = large(programme);
     const std::size_t separateur = nom.find_last_of(L"\\/:");
     const std::size_t point = nom.rfind(L'.');
     const bool avec_extension = point != std::wstring::npos && (separateur == std::wstring::npos || point > separateur);
     const auto pathext = lire_variable("PATHEXT");
-    const std::vector<std::wstring> extensions = decouper(pathext && !pathext->empty() ? *pathext : ".COM;.EXE;.BAT;.CMD");
+    // Only what a process start can run, in PATHEXT's order: npm.ps1 or
+    // npm.vbs beside npm.cmd must not win.
+    std::vector<std::wstring> extensions;
+    for (auto& ext : decouper(pathext && !pathext->empty() ? *pathext : ".COM;.EXE;.BAT;.CMD")) {
+        const std::string e = etroit(ext);
+        for (const char* connue : {".com", ".exe", ".bat", ".cmd"})
+            if (egal_ascii_sans_casse(e, connue)) extensions.push_back(std::move(ext));
+    }
 
     auto essayer = [&](const std::wstring& base) -> std::optional<std::wstring> {
         if (avec_extension && est_fichier(base)) return base;

@@ -49,6 +49,12 @@ TEST_F(FichierCommandes, TrouveParPathextEtArgumentsSansEffet) {
               (ResultatExecution{true, "1=[\"x^y\"]\n2=[\"(z)|<w>\"]"}));
 }
 
+TEST_F(FichierCommandes, SeulesLesExtensionsQuiSeLancentComptent) {
+    std::ofstream(dossier_.natif("outil-tolvex.vbs"), std::ios::binary) << "WScript.Echo 1\r\n";
+    test::VariableTemp pathext("PATHEXT", ".VBS;.CMD");
+    EXPECT_EQ(executer_programme("outil-tolvex", {"x"}), (ResultatExecution{true, "1=[\"x\"]\n2=[]"}));
+}
+
 TEST_F(FichierCommandes, ArgumentsQueCmdInterpreteraitRefuses) {
     for (const std::string arg : {"%PATH%", "a\"b", "a\"&del x&\"", "ligne\r\nsuite", "a\nb"}) {
         const auto r = executer_programme("outil-tolvex", {"ok", arg});
