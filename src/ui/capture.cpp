@@ -26,3 +26,38 @@ void enregistrer_capture(const std::filesystem::path& chemin, std::atomic<bool>&
 }
 
 }  // namespace tolvex::ui
+
+namespace tolvex {
+
+bool a_une_extension(std::string_view composant) {
+    if (composant == "..") return false;
+    const auto point = composant.rfind('.');
+    return point != std::string_view::npos && point > 0;
+}
+
+std::filesystem::path chemin_capture(std::string_view texte) {
+    return std::filesystem::path(std::u8string(texte.begin(), texte.end()));
+}
+
+std::vector<Capture> preparer_captures(const std::filesystem::path& dossier) {
+    static constexpr const char* noms[] = {"1-bilan", "2-croissance", "3-explorer",
+                                           "4-catalogue", "5-historique", "6-reglages"};
+    std::vector<Capture> captures;
+    for (std::uint8_t i = 0; i < 6; ++i)
+        captures.push_back(Capture{i, dossier / (std::string(noms[i]) + ".png")});
+    return captures;
+}
+
+std::optional<std::vector<Capture>> preparer_capture(const std::optional<std::string>& chemin,
+                                                     std::uint8_t onglet) {
+    if (!chemin) return std::nullopt;
+    const std::filesystem::path p = chemin_capture(*chemin);
+    const std::u8string nom = p.filename().u8string();
+    if (a_une_extension(std::string_view(reinterpret_cast<const char*>(nom.data()), nom.size())))
+        return std::vector<Capture>{Capture{onglet, p}};
+    std::error_code erreur;
+    std::filesystem::create_directories(p, erreur);
+    return preparer_captures(p);
+}
+
+}  // namespace tolvex

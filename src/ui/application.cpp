@@ -1,0 +1,192 @@
+#include "ui/application.hpp"
+
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "analyse/analyses.hpp"
+#include "demarrage/systeme.hpp"
+#include "donnees/fichiers.hpp"
+#include "donnees/reglages.hpp"
+#include "scan/arbre.hpp"
+#include "ui/messages.hpp"
+
+namespace tolvex {
+
+namespace {
+
+// The flattening the worker stores in each reading.
+constexpr unsigned profondeur_releve = 5;
+constexpr std::uint64_t taille_min_releve = std::uint64_t{1} << 28;  // 256 MiB
+constexpr std::uint64_t seuil_hausse = std::uint64_t{1} << 30;       // 1 GiB
+constexpr auto delai_pret = std::chrono::milliseconds(1200);
+
+}  // namespace
+
+Application initialiser_application(std::shared_ptr<FenetresPartagees> fenetres, const OptionsDemarrage& options) {
+    Application app;
+    app.fenetres = std::move(fenetres);
+    app.catalogue = charger_catalogue();
+    app.reglages = charger_reglages();
+    app.lecteur = options.lecteur;
+    app.releves = charger_historique(app.lecteur);
+    app.racine = options.explorer ? *options.explorer : fmt::format("{}\\", app.lecteur);
+    // Runs schtasks.exe and waits for it, before the first frame.
+    app.tache = verifier_tache_demarrage();
+    app.resultat_test_alertes = std::make_shared<ResultatTestAlertes>();
+    app.admin = options.admin;
+    app.onglet = options.onglet;
+    app.captures = preparer_capture(options.capture, options.onglet);
+    app.debut_capture = Application::Horloge::now();
+    return app;
+}
+
+std::size_t choisir_index_comparaison(std::size_t index, std::size_t nombre, bool reinitialiser) {
+    if (reinitialiser || index + 1 >= nombre) return nombre >= 2 ? nombre - 2 : 0;
+    return index;
+}
+
+void rafraichir_donnees(Application& app, bool reinitialiser) {
+    app.releves = charger_historique(app.lecteur);
+    app.index_comparaison = choisir_index_comparaison(app.index_comparaison, app.releves.size(), reinitialiser);
+    app.etats.clear();
+    app.hausses.clear();
+
+    EtatAnalyses& etat = etat_analyses();
+    std::lock_guard verrou(etat.verrou_resultats);
+    const auto it = etat.resultats.find(app.lecteur);
+    if (it == etat.resultats.end()) return;
+    const Analyse& analyse = it->second;
+    app.etats = evaluer_coupables(app.catalogue, analyse.arbre, app.lecteur);
+    if (app.releves.size() >= 2) {
+        CarteTailles maintenant;
+        lister_tailles(analyse.arbre, analyse.arbre.nom, profondeur_releve, taille_min_releve, maintenant);
+        app.hausses = comparer_releves(app.releves[app.index_comparaison].tailles, maintenant, seuil_hausse);
+    }
+}
+
+bool a_une_analyse(const std::string& lecteur) {
+    EtatAnalyses& etat = etat_analyses();
+    std::lock_guard verrou(etat.verrou_resultats);
+    return etat.resultats.contains(lecteur);
+}
+
+void etape_capture(Application& app, ui::Fenetre& fenetre) {
+    etape_capture(app, fenetre, Application::Horloge::now());
+}
+
+void etape_capture(Application& app, ui::Fenetre& fenetre, Application::Horloge::time_point maintenant) {
+    if (!app.captures) return;
+    std::vector<Capture>& captures = *app.captures;
+    if (app.capture_faite->exchange(false)) {
+        if (!captures.empty()) captures.erase(captures.begin());
+        app.capture_demandee = false;
+        app.pret_depuis = maintenant;
+        if (captures.empty()) {
+            fenetre.fermer();
+            return;
+        }
+    }
+    if (captures.empty()) return;
+
+    app.onglet = captures.front().onglet;
+    if (a_une_analyse(app.lecteur) && !etat_analyses().en_cours.load() && !app.pret_depuis)
+        app.pret_depuis = maintenant;
+
+    // A drive that is never analysed would keep the window open for good.
+    if (!app.pret_depuis && maintenant - app.debut_capture > attente_max_capture) {
+        std::fprintf(stderr, "Error: capture mode: no analysis of %s after %lld s\n", app.lecteur.c_str(),
+                     static_cast<long long>(attente_max_capture.count()));
+        std::fflush(stderr);
+        app.capture_abandonnee = true;
+        fenetre.fermer();
+        return;
+    }
+
+    if (!app.capture_demandee && app.pret_depuis && maintenant - *app.pret_depuis > delai_pret) {
+        app.capture_demandee = true;
+        fenetre.capturer([chemin = captures.front().chemin, faite = app.capture_faite](const ui::Image& image) {
+            ui::enregistrer_capture(chemin, *faite, image);
+        });
+    }
+    fenetre.rafraichir_dans(std::chrono::milliseconds(100));
+}
+
+std::string texte_resultat_menage(const ResultatMenage& resultat, bool en_anglais) {
+    const char* libelle = resultat.ok ? (en_anglais ? "cleanup done" : "nettoyage fait")
+                                      : (en_anglais ? "cleanup failed" : "échec du nettoyage");
+    const std::string detail = resultat.message.empty() ? std::string() : fmt::format("\n{}", resultat.message);
+    return fmt::format("{} : {}{}", resultat.nom, libelle, detail);
+}
+
+bool prendre_resultat_menage(Application& app) {
+    EtatMenage& menage = etat_menage();
+    std::lock_guard verrou(menage.verrou);
+    std::optional<ResultatMenage> resultat = std::exchange(menage.resultat, std::nullopt);
+    if (!resultat) return false;
+    app.message = texte_resultat_menage(*resultat, anglais.load());
+    app.message_ok = resultat->ok;
+    if (app.fenetres) {
+        if (PoigneeFenetre zone = app.fenetres->zone.load()) poster_message(zone, message_rafraichir);
+    }
+    return true;
+}
+
+void debut_de_trame(Application& app, ui::Fenetre& fenetre) {
+    if (app.captures) etape_capture(app, fenetre);
+
+    if (fenetre.fermeture_demandee() && !app.captures && !(app.fenetres && app.fenetres->quitter.load())) {
+        // The program goes on in the notification area.
+        fenetre.annuler_fermeture();
+        fenetre.masquer();
+    }
+
+    const std::uint64_t compte = etat_analyses().analyses_terminees.load();
+    if (compte != app.dernier_compte) {
+        rafraichir_donnees(app, true);
+        app.dernier_compte = compte;
+    }
+
+    prendre_resultat_menage(app);
+
+    const bool occupe = etat_analyses().en_cours.load() || etat_menage().en_cours.load();
+    fenetre.rafraichir_dans(occupe ? std::chrono::milliseconds(250) : std::chrono::milliseconds(30'000));
+}
+
+std::string texte_menage_lance(bool point_restauration, bool en_anglais) {
+    if (point_restauration)
+        return en_anglais ? "Creating a restore point, then cleaning up…"
+                          : "Point de restauration puis nettoyage en cours…";
+    return en_anglais ? "Cleaning up…" : "Nettoyage en cours…";
+}
+
+void conclure_dialogue_menage(Application& app, bool confirme, bool annule, bool ferme) {
+    if (confirme && app.plan) {
+        PlanMenage plan = std::move(*app.plan);
+        app.plan.reset();
+        // A run already under way drops the plan; the message is set all the same.
+        lancer_menage(plan.nom, plan.action, plan.chemin, plan.exclus, plan.point_restauration);
+        app.message_ok = true;
+        app.message = texte_menage_lance(plan.point_restauration, anglais.load());
+    } else if (annule || ferme) {
+        app.plan.reset();
+    }
+}
+
+void ouvrir_dans_explorateur(Application& app, const std::string& chemin) {
+    app.racine = chemin;
+    app.onglet = onglet_explorer;
+}
+
+void quitter_application(const Application& app) {
+    if (!app.fenetres) return;
+    if (PoigneeFenetre zone = app.fenetres->zone.load()) {
+        poster_message(zone, message_fermer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+}
+
+}  // namespace tolvex

@@ -1,0 +1,124 @@
+#pragma once
+// The window's state and the parts of its frame that draw nothing: the
+// capture step, the close request, the refresh after finished work, the
+// clean-up result and the repaint cadence. Only the window thread touches
+// an Application; background work meets it through the shared states of
+// the analyses and the clean-up run.
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "alertes/alertes.hpp"
+#include "analyse/croissance.hpp"
+#include "analyse/evaluation.hpp"
+#include "analyse/nettoyage.hpp"
+#include "demarrage/drapeaux.hpp"
+#include "donnees/catalogue.hpp"
+#include "donnees/enregistrements.hpp"
+#include "ui/capture.hpp"
+#include "ui/fenetre.hpp"
+
+namespace tolvex {
+
+// Tab numbers; any other value is drawn as the Overview.
+inline constexpr std::uint8_t onglet_bilan = 0;
+inline constexpr std::uint8_t onglet_croissance = 1;
+inline constexpr std::uint8_t onglet_explorer = 2;
+inline constexpr std::uint8_t onglet_catalogue = 3;
+inline constexpr std::uint8_t onglet_historique = 4;
+inline constexpr std::uint8_t onglet_reglages = 5;
+
+// The culprit editor: closed, adding a culprit, or editing perso[index].
+struct EtatEditeur {
+    enum class Mode : std::uint8_t { Ferme, Nouveau, Modification };
+    Mode mode = Mode::Ferme;
+    std::size_t index = 0;  // Modification only
+    bool ouvert() const { return mode != Mode::Ferme; }
+};
+
+struct Application {
+    using Horloge = std::chrono::steady_clock;
+
+    Reglages reglages;
+    std::optional<std::size_t> retrait;  // index into catalogue.perso, tested again before use
+    EtatEditeur editeur;
+    Coupable coupable_edite;              // read only while the editor is open
+    std::optional<std::string> erreur_editeur;
+    std::string lecteur;                  // "C:"
+    Catalogue catalogue;
+    std::vector<EtatCoupable> etats;
+    std::vector<Releve> releves;          // oldest first
+    std::vector<Hausse> hausses;
+    std::size_t index_comparaison = 0;
+    std::string racine;                   // the Explorer's folder
+    std::optional<PlanMenage> plan;
+    std::optional<std::string> message;
+    bool message_ok = false;              // meaningful while message is set
+    std::shared_ptr<FenetresPartagees> fenetres;
+    std::shared_ptr<ResultatTestAlertes> resultat_test_alertes;
+    std::map<std::string, std::string> saisies_secretes;
+    std::uint64_t dernier_compte = UINT64_MAX;  // the first frame always refreshes
+    bool admin = false;
+    bool tache = false;
+    std::uint8_t onglet = onglet_bilan;
+
+    // Capture mode; captures is none outside it.
+    std::optional<std::vector<Capture>> captures;
+    std::optional<Horloge::time_point> pret_depuis;
+    bool capture_demandee = false;
+    std::shared_ptr<std::atomic<bool>> capture_faite = std::make_shared<std::atomic<bool>>(false);
+    // When capture mode began, and whether it gave up waiting for an analysis.
+    Horloge::time_point debut_capture = Horloge::now();
+    bool capture_abandonnee = false;
+};
+
+// How long capture mode waits for an analysis of the selected drive.
+inline constexpr std::chrono::seconds attente_max_capture{120};
+
+// Everything of the state that needs no GUI context: catalogue, settings,
+// readings of the start drive, Explorer folder, logon task, capture list.
+Application initialiser_application(std::shared_ptr<FenetresPartagees> fenetres, const OptionsDemarrage& options);
+
+// Readings of the selected drive again, then its statuses and growth rows.
+void rafraichir_donnees(Application& app, bool reinitialiser);
+
+// The index of the earlier reading to compare with after a reload.
+std::size_t choisir_index_comparaison(std::size_t index, std::size_t nombre, bool reinitialiser);
+
+// Frame steps 1 to 5: capture step, close request, refresh after finished
+// work, clean-up result, repaint cadence.
+void debut_de_trame(Application& app, ui::Fenetre& fenetre);
+
+// Frame step 1, only while captures is set. Gives up (capture_abandonnee,
+// a line on standard error, the window closed) when no image could be
+// taken within attente_max_capture.
+void etape_capture(Application& app, ui::Fenetre& fenetre);
+void etape_capture(Application& app, ui::Fenetre& fenetre, Application::Horloge::time_point maintenant);
+
+// Takes the clean-up result out of its slot into the message strip and
+// tells the notification-area window. True when there was one.
+bool prendre_resultat_menage(Application& app);
+// "{name} : {label}{\ndetail}".
+std::string texte_resultat_menage(const ResultatMenage& resultat, bool en_anglais);
+
+// What the clean-up dialog decided this frame: the plan goes to the run on
+// a confirmation, and is dropped on a cancellation or the close button.
+void conclure_dialogue_menage(Application& app, bool confirme, bool annule, bool ferme);
+std::string texte_menage_lance(bool point_restauration, bool en_anglais);
+
+// The Explorer tab on a folder.
+void ouvrir_dans_explorateur(Application& app, const std::string& chemin);
+
+// The window is ending: the notification-area window is told to close.
+void quitter_application(const Application& app);
+
+// Whether the shared results hold an analysis of the drive (under their lock).
+bool a_une_analyse(const std::string& lecteur);
+
+}  // namespace tolvex

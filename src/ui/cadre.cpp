@@ -1,0 +1,380 @@
+#include "ui/cadre.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "analyse/analyses.hpp"
+#include "demarrage/systeme.hpp"
+#include "donnees/fichiers.hpp"
+#include "donnees/reglages.hpp"
+#include "theme/theme.hpp"
+#include "ui/format.hpp"
+#include "ui/onglets.hpp"
+#include "ui/styles.hpp"
+#include "ui/vue_cadre.hpp"
+
+namespace tolvex {
+
+using theme::Famille;
+using theme::PolicePoussee;
+using theme::vers_imgui;
+using theme::vers_imgui_vec;
+using ui::afficher;
+using ui::legende;
+using ui::mesurer;
+using ui::texte;
+using ui::texte_chiffres;
+using ui::texte_gras;
+using ui::TexteStyle;
+
+namespace {
+
+// A full-width panel: its fill (and border) drawn behind its content once
+// the content's height is known; the next panel starts right below it.
+class Bande {
+public:
+    Bande(theme::Couleur fond, float gauche, float droite, float haut, float bas, bool bordure)
+        : fond_(fond), bas_(bas), bordure_(bordure) {
+        ImGuiWindow* w = ImGui::GetCurrentWindow();
+        debut_ = ImVec2(w->Pos.x, ImGui::GetCursorScreenPos().y);
+        largeur_ = w->Size.x;
+        plans_.Split(w->DrawList, 2);
+        plans_.SetCurrentChannel(w->DrawList, 1);
+        ancien_travail_ = w->WorkRect.Max.x;
+        ancien_contenu_ = w->ContentRegionRect.Max.x;
+        w->WorkRect.Max.x = w->ContentRegionRect.Max.x = debut_.x + largeur_ - droite;
+        ImGui::SetCursorScreenPos(ImVec2(debut_.x + gauche, debut_.y + haut));
+        ImGui::BeginGroup();
+    }
+    ~Bande() {
+        ImGuiWindow* w = ImGui::GetCurrentWindow();
+        ImGui::EndGroup();
+        w->WorkRect.Max.x = ancien_travail_;
+        w->ContentRegionRect.Max.x = ancien_contenu_;
+        const ImVec2 fin(debut_.x + largeur_, ImGui::GetItemRectMax().y + bas_);
+        plans_.SetCurrentChannel(w->DrawList, 0);
+        w->DrawList->AddRectFilled(debut_, fin, vers_imgui(fond_));
+        if (bordure_) w->DrawList->AddRect(debut_, fin, vers_imgui(theme::bordure), 0.0f, 0, 1.0f);
+        plans_.Merge(w->DrawList);
+        ImGui::SetCursorScreenPos(ImVec2(debut_.x, fin.y));
+    }
+    Bande(const Bande&) = delete;
+    Bande& operator=(const Bande&) = delete;
+
+private:
+    theme::Couleur fond_;
+    float bas_;
+    bool bordure_;
+    ImDrawListSplitter plans_;
+    ImVec2 debut_;
+    float largeur_ = 0;
+    float ancien_travail_ = 0, ancien_contenu_ = 0;
+};
+
+float bord_droit() { return ImGui::GetCurrentWindow()->WorkRect.Max.x; }
+
+float largeur_bouton(const TexteStyle& t) { return mesurer(t).x + ImGui::GetStyle().FramePadding.x * 2; }
+
+void roue(float hauteur) {
+    const ImVec2 coin = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(hauteur, hauteur));
+    const float rayon = hauteur * 0.5f - 2.0f;
+    const ImVec2 centre(coin.x + hauteur * 0.5f, coin.y + hauteur * 0.5f);
+    const float debut = static_cast<float>(ImGui::GetTime()) * 6.0f;
+    ImDrawList* dessin = ImGui::GetWindowDrawList();
+    dessin->PathClear();
+    dessin->PathArcTo(centre, rayon, debut, debut + 4.2f, 24);
+    dessin->PathStroke(vers_imgui(theme::encre_secondaire), 0, 2.5f);
+}
+
+// A text in the default family at a size and colour, masked.
+TexteStyle texte_simple(std::string_view t, float taille, theme::Couleur couleur) {
+    return TexteStyle{masquer_texte(std::string(t)), Famille::Proportionnelle, taille, couleur};
+}
+
+float largeur_barre_disponible() { return largeur_barre(ImGui::GetContentRegionAvail().x); }
+
+// Places the next item so that it ends at the right edge.
+void aligner_a_droite(float largeur) {
+    ImGui::SetCursorScreenPos(ImVec2(bord_droit() - largeur, ImGui::GetCursorScreenPos().y));
+}
+
+}  // namespace
+
+void espace_vertical(float h) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + h); }
+
+void afficher_panneaux(Application& app) {
+    const ImGuiViewport* vue = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(vue->WorkPos);
+    ImGui::SetNextWindowSize(vue->WorkSize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    const ImGuiWindowFlags drapeaux = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                      ImGuiWindowFlags_NoScrollWithMouse;
+    ImGui::Begin("##tolvex", nullptr, drapeaux);
+    ImGui::PopStyleVar(3);
+
+    afficher_barre_haute(app);
+    afficher_barre_onglets(app);
+    if (app.message) afficher_bandeau_message(app);
+
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, vers_imgui_vec(theme::fond_panneau));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(20, 16));
+    ImGui::BeginChild("##central", ImVec2(0, 0), false, ImGuiWindowFlags_AlwaysUseWindowPadding);
+    afficher_onglet(app);
+    ImGui::EndChild();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+
+    ImGui::End();
+}
+
+void afficher_barre_haute(Application& app) {
+    const bool en = anglais.load();
+    const auto [libre, total] = espace_disque(app.lecteur);
+    const VueEspace v = vue_espace(app.lecteur, libre, total, trouver_seuil(app.reglages, app.lecteur), en);
+
+    Bande bande(theme::blanc, 20, 20, 14, 14, true);
+    const float haut = ImGui::GetCursorScreenPos().y;
+
+    ImGui::BeginGroup();
+    afficher(legende(v.titre));
+    afficher(texte_chiffres(v.libre_go, 40).en(v.couleur_libre));
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    espace_vertical(10);
+    afficher(texte_gras(v.unite));
+    afficher(legende(v.sur));
+    ImGui::EndGroup();
+    ImGui::EndGroup();
+
+    ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x + 24);
+    ImGui::BeginGroup();
+    espace_vertical(22);
+    const float largeur = largeur_barre_disponible();
+    const ImVec2 coin = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(largeur, 16));
+    ImDrawList* dessin = ImGui::GetWindowDrawList();
+    dessin->AddRectFilled(coin, ImVec2(coin.x + largeur, coin.y + 16), vers_imgui(theme::neutre), 4.0f);
+    if (v.fraction > 0)
+        dessin->AddRectFilled(coin, ImVec2(coin.x + largeur * static_cast<float>(v.fraction), coin.y + 16),
+                              vers_imgui(v.couleur_barre), 4.0f);
+    if (v.marqueur) {
+        const float x = coin.x + largeur * static_cast<float>(*v.marqueur);
+        dessin->AddLine(ImVec2(x, coin.y - 4), ImVec2(x, coin.y + 20), vers_imgui(theme::danger), 2.0f);
+    }
+    afficher(legende(v.occupes));
+    ImGui::EndGroup();
+
+    ImGui::SameLine();
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, haut));
+    afficher_bloc_analyse(app);
+}
+
+void afficher_bloc_analyse(Application& app) {
+    const bool en = anglais.load();
+    EtatAnalyses& etat = etat_analyses();
+    EntreeBlocAnalyse e;
+    e.en_cours = etat.en_cours.load();
+    e.lecteur = app.lecteur;
+    e.admin = app.admin;
+    e.demo = mode_demo.load();
+    if (e.en_cours) {
+        {
+            std::lock_guard verrou(etat.verrou_lecteur);
+            e.lecteur_en_cours = etat.lecteur_en_cours;
+        }
+        {
+            std::lock_guard verrou(etat.verrou_file);
+            e.en_attente = etat.file_attente.size();
+        }
+        e.fichiers = etat.progression.fichiers.load();
+        e.octets = etat.progression.octets.load();
+    } else {
+        std::lock_guard verrou(etat.verrou_resultats);
+        if (const auto it = etat.resultats.find(app.lecteur); it != etat.resultats.end())
+            e.derniere = EntreeBlocAnalyse::Derniere{it->second.date, it->second.duree, it->second.illisibles};
+    }
+    const VueBlocAnalyse v = vue_bloc_analyse(e, en);
+
+    ImGui::BeginGroup();
+    if (v.en_cours) {
+        // Right to left: the button at the edge, the spinner before it.
+        const float bouton = largeur_bouton(TexteStyle{v.bouton_arreter});
+        const float hauteur_bouton = ImGui::GetFrameHeight();
+        const float espacement = ImGui::GetStyle().ItemSpacing.x;
+        const ImVec2 ligne = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos(
+            ImVec2(bord_droit() - bouton - espacement - 18, ligne.y + std::max(0.0f, (hauteur_bouton - 18) / 2)));
+        roue(18);
+        ImGui::SameLine();
+        ImGui::SetCursorScreenPos(ImVec2(bord_droit() - bouton, ligne.y));
+        if (ui::bouton_secondaire(v.bouton_arreter)) arreter_analyses();
+        const TexteStyle titre = texte_gras(v.titre);
+        aligner_a_droite(mesurer(titre).x);
+        afficher(titre);
+        const TexteStyle compteurs = legende(v.compteurs);
+        aligner_a_droite(mesurer(compteurs).x);
+        afficher(compteurs);
+    } else {
+        aligner_a_droite(largeur_bouton(TexteStyle{v.bouton_analyser}));
+        if (ui::bouton_principal(v.bouton_analyser)) lancer_analyses({app.lecteur});
+        for (const std::optional<std::string>& ligne :
+             {std::optional<std::string>(v.derniere), v.illisibles}) {
+            if (!ligne) continue;
+            const TexteStyle t = legende(*ligne);
+            aligner_a_droite(mesurer(t).x);
+            afficher(t);
+        }
+        if (v.sans_droits) {
+            const TexteStyle t = legende(*v.sans_droits).en(theme::ambre);
+            aligner_a_droite(mesurer(t).x);
+            afficher(t);
+        }
+    }
+    ImGui::EndGroup();
+}
+
+void afficher_barre_onglets(Application& app) {
+    const bool en = anglais.load();
+    const std::vector<std::string> libelles = libelles_onglets(compter_a_nettoyer(app.etats), en);
+    const std::uint8_t courant = app.onglet <= onglet_reglages ? app.onglet : onglet_bilan;
+    std::optional<std::uint8_t> clic;
+    std::optional<std::string> lecteur_choisi;
+
+    Bande bande(theme::blanc, 14, 14, 0, 0, false);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4, ImGui::GetStyle().ItemSpacing.y));
+    const float haut = ImGui::GetCursorScreenPos().y;
+    constexpr float hauteur_onglet = 38;
+    const ImVec2 marge = ImGui::GetStyle().FramePadding;
+
+    for (std::uint8_t i = 0; i < libelles.size(); ++i) {
+        const bool actif = i == courant;
+        const TexteStyle t = actif ? texte_gras(libelles[i]) : texte_simple(libelles[i], 14, theme::encre_secondaire);
+        const ImVec2 m = mesurer(t);
+        const ImVec2 taille(m.x + marge.x * 2, std::max(hauteur_onglet, m.y + marge.y * 2));
+        const ImVec2 coin = ImGui::GetCursorScreenPos();
+        ImGui::PushID(i);
+        if (ImGui::InvisibleButton("##onglet", taille)) clic = i;
+        ImGui::PopID();
+        if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImDrawList* dessin = ImGui::GetWindowDrawList();
+        {
+            PolicePoussee police(t.famille, t.taille);
+            dessin->AddText(ImGui::GetFont(), ImGui::GetFontSize(),
+                            ImVec2(coin.x + (taille.x - m.x) / 2, coin.y + (taille.y - m.y) / 2),
+                            vers_imgui(t.couleur), t.texte.data(), t.texte.data() + t.texte.size());
+        }
+        if (actif)
+            dessin->AddLine(ImVec2(coin.x, coin.y + taille.y - 1.5f), ImVec2(coin.x + taille.x, coin.y + taille.y - 1.5f),
+                            vers_imgui(theme::sombre), 3.0f);
+        ImGui::SameLine(0, 4 + 10);
+    }
+
+    const std::vector<std::string> lecteurs = lecteurs_selecteur(app.reglages, app.lecteur);
+    if (lecteurs.size() >= 2) {
+        std::vector<VueBoutonLecteur> boutons;
+        std::vector<float> largeurs;
+        float total = 0;
+        for (const std::string& l : lecteurs) {
+            boutons.push_back(vue_bouton_lecteur(l, app.lecteur, espace_disque(l).first,
+                                                 trouver_seuil(app.reglages, l), en));
+            const VueBoutonLecteur& b = boutons.back();
+            largeurs.push_back(
+                largeur_bouton(TexteStyle{b.texte, b.gras ? Famille::Gras : Famille::Proportionnelle, 13}));
+            total += largeurs.back();
+        }
+        total += 4 * static_cast<float>(boutons.size() - 1);
+        const TexteStyle etiquette = legende(en ? "Drive" : "Lecteur");
+        const ImVec2 m = mesurer(etiquette);
+        float x = bord_droit() - total - 4 - m.x;
+        ImGui::SetCursorScreenPos(ImVec2(x, haut + (hauteur_onglet - m.y) / 2));
+        afficher(etiquette);
+        x += m.x + 4;
+        for (std::size_t i = 0; i < boutons.size(); ++i) {
+            const VueBoutonLecteur& b = boutons[i];
+            PolicePoussee police(b.gras ? Famille::Gras : Famille::Proportionnelle, 13);
+            ImGui::SetCursorScreenPos(ImVec2(x, haut + (hauteur_onglet - ImGui::GetFrameHeight()) / 2));
+            for (ImGuiCol c : {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive})
+                ImGui::PushStyleColor(c, vers_imgui_vec(b.fond));
+            ImGui::PushStyleColor(ImGuiCol_Text, vers_imgui_vec(b.encre));
+            ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 12.0f);
+            ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+            ImGui::PushID(static_cast<int>(i));
+            if (ImGui::Button(b.texte.c_str())) lecteur_choisi = lecteurs[i];
+            ImGui::PopID();
+            if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+            ImGui::PopStyleVar(2);
+            ImGui::PopStyleColor(4);
+            x += largeurs[i] + 4;
+        }
+    }
+    // The row's height is the tabs' whatever the selector did with the cursor.
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, haut));
+    ImGui::Dummy(ImVec2(0, hauteur_onglet));
+    ImGui::PopStyleVar();
+
+    if (clic) {
+        app.onglet = *clic;
+        if (*clic == onglet_historique) app.releves = charger_historique(app.lecteur);
+    }
+    if (lecteur_choisi && *lecteur_choisi != app.lecteur) {
+        app.lecteur = *lecteur_choisi;
+        app.racine = app.lecteur + "\\";
+        rafraichir_donnees(app, true);
+        if (!a_une_analyse(app.lecteur)) lancer_analyses({app.lecteur});
+    }
+}
+
+void afficher_bandeau_message(Application& app) {
+    if (!app.message) return;
+    const bool en = anglais.load();
+    bool fermer = false;
+    {
+        Bande bande(app.message_ok ? theme::fond_vert : theme::fond_danger, 20, 20, 8, 8, false);
+        const float haut = ImGui::GetCursorScreenPos().y;
+        afficher(texte(*app.message));
+        const std::string legende_fermer = en ? "Close" : "Fermer";
+        const float largeur = mesurer(TexteStyle{legende_fermer, Famille::Proportionnelle, 12}).x +
+                              ImGui::GetStyle().FramePadding.x * 2;
+        ImGui::SameLine();
+        ImGui::SetCursorScreenPos(ImVec2(bord_droit() - largeur, haut));
+        fermer = ui::bouton_lien(legende_fermer);
+    }
+    if (fermer) app.message.reset();
+}
+
+void afficher_onglet(Application& app) {
+    switch (app.onglet) {
+        case onglet_croissance:
+        case onglet_explorer:
+            // Their views come with their own issue; the frame's card still applies.
+            afficher_sans_analyse(app);
+            return;
+        case onglet_catalogue:
+        case onglet_historique:
+        case onglet_reglages:
+            return;
+        default:
+            if (afficher_sans_analyse(app)) return;
+            afficher_onglet_bilan(app);
+    }
+}
+
+bool afficher_sans_analyse(Application& app) {
+    if (a_une_analyse(app.lecteur)) return false;
+    const VueSansAnalyse v = vue_sans_analyse(app.lecteur, est_lecteur_occupe(app.lecteur), anglais.load());
+    theme::CarteSection carte;
+    afficher(texte_gras(v.titre));
+    afficher(texte(v.texte));
+    return true;
+}
+
+}  // namespace tolvex

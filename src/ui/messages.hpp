@@ -1,0 +1,16 @@
+#pragma once
+// Messages the window posts (never sends) to the notification-area window.
+#include <cstdint>
+
+#include "demarrage/drapeaux.hpp"
+
+namespace tolvex {
+
+inline constexpr std::uint32_t message_fermer = 0x0010;       // WM_CLOSE
+inline constexpr std::uint32_t message_rafraichir = 0x8001;   // WM_APP + 1
+
+// PostMessageW with both parameters 0 on Windows. Elsewhere there is no
+// native window to post to, and it does nothing.
+void poster_message(PoigneeFenetre fenetre, std::uint32_t message);
+
+}  // namespace tolvex
