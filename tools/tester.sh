@@ -16,7 +16,9 @@ arreter() {
 }
 trap arreter EXIT
 exec 3>/tmp/tolvex-xvfb-display.$$
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server would otherwise restart, refusing connections for a moment,
+# each time the last test window closes.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s /tmp/tolvex-xvfb-display.$$ ] && break; sleep 0.1; done
 export DISPLAY=":$(cat /tmp/tolvex-xvfb-display.$$)"
