@@ -15,25 +15,35 @@ b=$construction/bench
 coeurs=$(nproc)
 
 charge() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"; }
+tableau=$(mktemp)
+trap 'rm -f "$tableau"' EXIT
+# hyperfine rewrites its export after each command: print it once at the end.
+mesurer() {
+    hyperfine -N --export-markdown "$tableau" "$@" >/dev/null
+    cat "$tableau"
+}
 
 echo "## Counts"
 charge
-echo "bench_scan (files folders bytes unreadable s): $("$b/bench_scan" "$arbre")"
+ligne=$("$b/bench_scan" "$arbre")
+echo "bench_scan (files folders bytes unreadable s): $ligne"
 echo "liste_nue  (files folders bytes unreadable s): $("$b/liste_nue" "$arbre")"
 echo "find: files $(find "$arbre" -type f | wc -l), folders below the root $(($(find "$arbre" -type d | wc -l) - 1))"
 echo "find -printf %s (file bytes): $(find "$arbre" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f", s }')"
 echo "du -sb --apparent-size (files and folders' own sizes): $(du -sb --apparent-size "$arbre" | cut -f1)"
-echo "find -type d -printf %s (folders' own sizes): $(find "$arbre" -type d -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f", s }')"
+propres=$(find "$arbre" -type d -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f", s }')
+echo "find -type d -printf %s (folders' own sizes): $propres"
+echo "bench_scan bytes + folders' own sizes: $(echo "$ligne" | awk -v p="$propres" '{ printf "%.0f", $3 + p }')"
 
 echo
 echo "## Wall time, warm cache, $coeurs threads"
 charge
-hyperfine -N -w 3 -r 15 --export-markdown /dev/stdout \
+mesurer -w 3 -r 15 \
     "$b/bench_scan $arbre" \
     "$b/liste_nue $arbre" \
     "du -s --apparent-size $arbre" \
     "gdu -n -p $arbre" \
-    "ncdu -o /dev/null $arbre" | sed -n '/^|/p'
+    "ncdu -o /dev/null $arbre"
 charge
 
 echo
@@ -53,6 +63,5 @@ fils=1
 liste=1
 while [ $((fils * 2)) -lt "$coeurs" ]; do fils=$((fils * 2)); liste="$liste,$fils"; done
 liste="$liste,$coeurs"
-hyperfine -N -w 2 -r 10 -L j "$liste" --export-markdown /dev/stdout \
-    "$b/bench_scan -j {j} $arbre" "$b/liste_nue -j {j} $arbre" | sed -n '/^|/p'
+mesurer -w 2 -r 10 -L j "$liste" "$b/bench_scan -j {j} $arbre" "$b/liste_nue -j {j} $arbre"
 charge

@@ -85,12 +85,18 @@ Noeud parcourir(const std::string& chemin, std::string nom, const CheminNatif& n
 
     const std::vector<std::string>& noms = recolte.dossiers;
     n.enfants.resize(noms.size());
-    tbb::parallel_for(std::size_t{0}, noms.size(), [&](std::size_t i) {
+    const auto enfant = [&](std::size_t i) {
         std::string nom_enfant = texte_valide(noms[i]);
         const std::string chemin_enfant = joindre_chemin(chemin, nom_enfant);
         n.enfants[i] =
             parcourir(chemin_enfant, std::move(nom_enfant), natif_enfant(natif, noms[i]), progression, gros);
-    });
+    };
+    // A lone sub-folder needs no task: deep chains of single folders then
+    // cost far less stack.
+    if (noms.size() == 1)
+        enfant(0);
+    else
+        tbb::parallel_for(std::size_t{0}, noms.size(), enfant);
 
     for (const Noeud& e : n.enfants) {
         n.fichiers += e.fichiers;
