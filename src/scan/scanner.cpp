@@ -91,8 +91,8 @@ Noeud parcourir(const std::string& chemin, std::string nom, const CheminNatif& n
         n.enfants[i] =
             parcourir(chemin_enfant, std::move(nom_enfant), natif_enfant(natif, noms[i]), progression, gros);
     };
-    // A lone sub-folder needs no task: deep chains of single folders then
-    // cost far less stack.
+    // A lone sub-folder needs no task, and a deep chain of single folders
+    // then takes less stack per level.
     if (noms.size() == 1)
         enfant(0);
     else
