@@ -44,7 +44,9 @@ en_session ctest --test-dir "$racine/build/linux" -j "$coeurs" --output-on-failu
 # line in tools/tests-tsan.txt, with an optional GoogleTest filter after it.
 if [ -s tools/tests-tsan.txt ]; then
   echo "== ThreadSanitizer tests"
-  cmake --preset linux-tsan >/dev/null
+  # Debian's oneTBB is not instrumented: every task hand-off would look like a race.
+  tools/tbb-tsan.sh build/linux-tsan
+  cmake --preset linux-tsan -DTBB_DIR="$racine/build/linux-tsan/deps/tbb-tsan/lib/cmake/TBB" >/dev/null
   while read -r nom filtre; do
     [ -z "$nom" ] || [ "${nom#\#}" != "$nom" ] && continue
     cmake --build build/linux-tsan -j "$coeurs" --target "test_$nom"

@@ -4,7 +4,7 @@
 # a task to the thread that steals it and reports every task as a race. With
 # this build the walker's stress test is checked for real races only.
 #
-# usage: tests/scan/tbb-tsan.sh BUILD_DIR
+# usage: tools/tbb-tsan.sh BUILD_DIR
 # then:  cmake -S . -B BUILD_DIR -G Ninja -DTOLVEX_TSAN=ON \
 #            -DTBB_DIR=BUILD_DIR/deps/tbb-tsan/lib/cmake/TBB
 set -euo pipefail
@@ -12,7 +12,7 @@ set -euo pipefail
 erreur() { echo "tbb-tsan: $*" >&2; exit 1; }
 [ $# -eq 1 ] || erreur "usage: $0 BUILD_DIR"
 
-racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mkdir -p "$1"
 deps=$(cd "$1" && pwd)/deps
 prefixe="$deps/tbb-tsan"
