@@ -354,13 +354,21 @@ void afficher_bandeau_message(Application& app) {
 void afficher_onglet(Application& app) {
     switch (app.onglet) {
         case onglet_croissance:
+            if (afficher_sans_analyse(app)) return;
+            afficher_onglet_croissance(app);
+            return;
         case onglet_explorer:
-            // Their views come with their own issue; the frame's card still applies.
-            afficher_sans_analyse(app);
+            if (afficher_sans_analyse(app)) return;
+            afficher_onglet_explorer(app);
             return;
         case onglet_catalogue:
+            afficher_onglet_catalogue(app);
+            return;
         case onglet_historique:
+            afficher_onglet_historique(app);
+            return;
         case onglet_reglages:
+            afficher_onglet_reglages(app);
             return;
         default:
             if (afficher_sans_analyse(app)) return;

@@ -10,5 +10,12 @@ namespace tolvex {
 // Tab 0. The frame has already drawn the no-analysis card when the drive
 // has no analysis, and calls this only otherwise.
 void afficher_onglet_bilan(Application& app);
+// Tabs 1 and 2, likewise after the no-analysis card.
+void afficher_onglet_croissance(Application& app);
+void afficher_onglet_explorer(Application& app);
+// Tabs 3 to 5, drawn whether the drive has an analysis or not.
+void afficher_onglet_catalogue(Application& app);
+void afficher_onglet_historique(Application& app);
+void afficher_onglet_reglages(Application& app);
 
 }  // namespace tolvex

@@ -1,0 +1,8 @@
+// The Catalogue tab. Not built yet: the frame alone shows.
+#include "ui/onglets.hpp"
+
+namespace tolvex {
+
+void afficher_onglet_catalogue(Application&) {}
+
+}  // namespace tolvex
