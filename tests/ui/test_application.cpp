@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "aide/dossier_temp.hpp"
+#include "analyse/analyses.hpp"
+#include "commun/chemin.hpp"
+#include "analyse/nettoyage.hpp"
+#include "ui/application.hpp"
+
+using namespace tolvex;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The data files these tests load (readings) come from a folder of their own.
+class DonneesTemp : public ::testing::Environment {
+public:
+    void SetUp() override {
+        dossier_.emplace();
+        appdata_.emplace("APPDATA", chemin_depuis_natif(dossier_->natif()));
+    }
+    void TearDown() override {
+        appdata_.reset();
+        dossier_.reset();
+    }
+
+private:
+    std::optional<test::DossierTemp> dossier_;
+    std::optional<test::VariableTemp> appdata_;
+};
+
+const auto* const donnees = ::testing::AddGlobalTestEnvironment(new DonneesTemp);
+
+// Records what the frame asks of the window.
+class FenetreFactice : public ui::Fenetre {
+public:
+    bool fermeture = false;
+    bool annulee = false, fermee = false, masquee = false;
+    std::optional<std::chrono::milliseconds> delai;
+    std::vector<std::function<void(const ui::Image&)>> captures;
+
+    bool fermeture_demandee() const override { return fermeture; }
+    void annuler_fermeture() override { annulee = true; }
+    void fermer() override { fermee = true; }
+    void rafraichir_dans(std::chrono::milliseconds d) override { delai = delai ? std::min(*delai, d) : d; }
+    void capturer(std::function<void(const ui::Image&)> t) override { captures.push_back(std::move(t)); }
+    void masquer() override { masquee = true; }
+    void montrer() override {}
+    void* poignee_native() const override { return nullptr; }
+    std::shared_ptr<ui::Reveil> reveil() const override { return nullptr; }
+};
+
+// A drive of its own in the shared results, removed afterwards.
+class AnalysePubliee {
+public:
+    explicit AnalysePubliee(std::string lecteur) : lecteur_(std::move(lecteur)) {
+        EtatAnalyses& e = etat_analyses();
+        std::lock_guard v(e.verrou_resultats);
+        e.resultats[lecteur_].arbre.nom = lecteur_ + "\\";
+    }
+    ~AnalysePubliee() {
+        EtatAnalyses& e = etat_analyses();
+        std::lock_guard v(e.verrou_resultats);
+        e.resultats.erase(lecteur_);
+    }
+
+private:
+    std::string lecteur_;
+};
+
+Application application_capture(std::string lecteur, std::size_t images) {
+    Application app;
+    app.lecteur = std::move(lecteur);
+    app.fenetres = std::make_shared<FenetresPartagees>();
+    app.captures = std::vector<Capture>();
+    for (std::uint8_t i = 0; i < images; ++i) app.captures->push_back(Capture{static_cast<std::uint8_t>(i + 1), "x.jpg"});
+    return app;
+}
+
+}  // namespace
+
+TEST(Application, IndexDeComparaison) {
+    struct Cas {
+        std::size_t index, nombre;
+        bool reinitialiser;
+        std::size_t attendu;
+    };
+    const Cas cas[] = {
+        {0, 0, true, 0}, {0, 1, true, 0}, {0, 2, true, 0}, {1, 5, true, 3},
+        {1, 5, false, 1},  // a chosen earlier reading stays
+        {4, 5, false, 3},  // the latest one is not a comparison: back to the default
+        {9, 5, false, 3}, {0, 1, false, 0},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(choisir_index_comparaison(c.index, c.nombre, c.reinitialiser), c.attendu)
+            << c.index << " " << c.nombre << " " << c.reinitialiser;
+}
+
+TEST(Application, TexteDuResultatDeNettoyage) {
+    EXPECT_EQ(texte_resultat_menage({"Cache", true, ""}, false), "Cache : nettoyage fait");
+    EXPECT_EQ(texte_resultat_menage({"Cache", true, "3 fichiers supprimés (1,0 Go)"}, false),
+              "Cache : nettoyage fait\n3 fichiers supprimés (1,0 Go)");
+    EXPECT_EQ(texte_resultat_menage({"Cache", false, "refusé"}, false), "Cache : échec du nettoyage\nrefusé");
+    EXPECT_EQ(texte_resultat_menage({"Cache", false, ""}, true), "Cache : cleanup failed");
+    EXPECT_EQ(texte_resultat_menage({"Cache", true, "x"}, true), "Cache : cleanup done\nx");
+}
+
+TEST(Application, ResultatDeNettoyagePrisDansLeBandeau) {
+    Application app;
+    app.fenetres = std::make_shared<FenetresPartagees>();
+    {
+        std::lock_guard v(etat_menage().verrou);
+        etat_menage().resultat = ResultatMenage{"Cache", false, "disque plein"};
+    }
+    anglais.store(false);
+    EXPECT_TRUE(prendre_resultat_menage(app));
+    EXPECT_EQ(app.message, "Cache : échec du nettoyage\ndisque plein");
+    EXPECT_FALSE(app.message_ok);
+    EXPECT_FALSE(etat_menage().resultat);
+    EXPECT_FALSE(prendre_resultat_menage(app));
+    EXPECT_EQ(app.message, "Cache : échec du nettoyage\ndisque plein");
+}
+
+TEST(Application, FermetureMasqueSaufQuitterOuCapture) {
+    Application app;
+    app.fenetres = std::make_shared<FenetresPartagees>();
+    app.lecteur = "Q:";
+    FenetreFactice f;
+    f.fermeture = true;
+    debut_de_trame(app, f);
+    EXPECT_TRUE(f.annulee);
+    EXPECT_TRUE(f.masquee);
+    EXPECT_EQ(f.delai, 30'000ms);  // nothing runs
+
+    FenetreFactice quitter;
+    quitter.fermeture = true;
+    app.fenetres->quitter.store(true);
+    debut_de_trame(app, quitter);
+    EXPECT_FALSE(quitter.annulee);
+    EXPECT_FALSE(quitter.masquee);
+
+    Application capture = application_capture("Q:", 1);
+    FenetreFactice c;
+    c.fermeture = true;
+    debut_de_trame(capture, c);
+    EXPECT_FALSE(c.annulee);
+    EXPECT_EQ(c.delai, 100ms);
+}
+
+TEST(Application, PremiereTrameRafraichitToujours) {
+    Application app;
+    app.lecteur = "Q:";
+    app.etats.resize(2);
+    app.index_comparaison = 7;
+    FenetreFactice f;
+    debut_de_trame(app, f);
+    EXPECT_EQ(app.dernier_compte, etat_analyses().analyses_terminees.load());
+    EXPECT_TRUE(app.etats.empty());  // no analysis of Q:
+    EXPECT_EQ(app.index_comparaison, 0u);
+}
+
+TEST(Application, EtapesDeCapture) {
+    AnalysePubliee analyse("Q:");
+    Application app = application_capture("Q:", 2);
+    const auto t0 = Application::Horloge::now();
+    FenetreFactice f1;
+    etape_capture(app, f1, t0);
+    EXPECT_EQ(app.onglet, 1);
+    EXPECT_EQ(app.pret_depuis, t0);
+    EXPECT_TRUE(f1.captures.empty());
+    EXPECT_EQ(f1.delai, 100ms);
+
+    // Strictly more than 1.2 s.
+    FenetreFactice f2;
+    etape_capture(app, f2, t0 + 1200ms);
+    EXPECT_TRUE(f2.captures.empty());
+    FenetreFactice f3;
+    etape_capture(app, f3, t0 + 1201ms);
+    ASSERT_EQ(f3.captures.size(), 1u);
+    EXPECT_TRUE(app.capture_demandee);
+    FenetreFactice f4;
+    etape_capture(app, f4, t0 + 1500ms);
+    EXPECT_TRUE(f4.captures.empty());  // asked once
+
+    // The handler deals with the image (a .jpg: nothing written), the next tab comes.
+    f3.captures[0](ui::Image{});
+    FenetreFactice f5;
+    etape_capture(app, f5, t0 + 2s);
+    EXPECT_EQ(app.captures->size(), 1u);
+    EXPECT_EQ(app.onglet, 2);
+    EXPECT_FALSE(app.capture_demandee);
+    EXPECT_EQ(app.pret_depuis, t0 + 2s);
+    EXPECT_FALSE(f5.fermee);
+
+    FenetreFactice f6;
+    etape_capture(app, f6, t0 + 3300ms);
+    ASSERT_EQ(f6.captures.size(), 1u);
+    f6.captures[0](ui::Image{});
+    FenetreFactice f7;
+    etape_capture(app, f7, t0 + 3400ms);
+    EXPECT_TRUE(f7.fermee);
+    EXPECT_TRUE(app.captures->empty());
+    EXPECT_FALSE(app.capture_abandonnee);
+}
+
+TEST(Application, CaptureAttendUneAnalyseDuLecteurChoisi) {
+    Application app = application_capture("Q:", 1);
+    const auto t0 = app.debut_capture;
+    FenetreFactice f;
+    etape_capture(app, f, t0 + 60s);
+    EXPECT_FALSE(app.pret_depuis);
+    EXPECT_FALSE(f.fermee);
+    // An analysis of another drive does not count.
+    AnalysePubliee autre("R:");
+    FenetreFactice g;
+    etape_capture(app, g, t0 + 120s);
+    EXPECT_FALSE(app.pret_depuis);
+    EXPECT_FALSE(g.fermee);
+    FenetreFactice h;
+    etape_capture(app, h, t0 + 121s);
+    EXPECT_TRUE(h.fermee);
+    EXPECT_TRUE(app.capture_abandonnee);
+    EXPECT_TRUE(h.captures.empty());
+}
+
+TEST(Application, PasDImagePendantUneAnalyse) {
+    AnalysePubliee analyse("Q:");
+    Application app = application_capture("Q:", 1);
+    etat_analyses().en_cours.store(true);
+    FenetreFactice f;
+    etape_capture(app, f, Application::Horloge::now() + 10s);
+    etat_analyses().en_cours.store(false);
+    EXPECT_FALSE(app.pret_depuis);
+    EXPECT_TRUE(f.captures.empty());
+}
+
+TEST(Application, DialogueDeNettoyage) {
+    Application app;
+    app.plan = PlanMenage{};
+    conclure_dialogue_menage(app, false, false, false);
+    EXPECT_TRUE(app.plan);  // still pending
+    conclure_dialogue_menage(app, false, true, false);
+    EXPECT_FALSE(app.plan);
+    app.plan = PlanMenage{};
+    conclure_dialogue_menage(app, false, false, true);  // the close button
+    EXPECT_FALSE(app.plan);
+    EXPECT_FALSE(app.message);
+}
+
+TEST(Application, ConfirmationLanceLeNettoyage) {
+    Application app;
+    anglais.store(false);
+    PlanMenage plan;
+    plan.nom = "Rien";
+    plan.chemin = "Q:\\tolvex-absent";
+    plan.action = Aucune{};
+    plan.point_restauration = false;
+    app.plan = plan;
+    const std::uint64_t avant = etat_analyses().analyses_terminees.load();
+    conclure_dialogue_menage(app, true, false, false);
+    EXPECT_FALSE(app.plan);
+    EXPECT_EQ(app.message, "Nettoyage en cours…");
+    EXPECT_TRUE(app.message_ok);
+    // The run ends on its own thread and counts as finished work.
+    for (int i = 0; i < 500 && etat_menage().en_cours.load(); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(etat_menage().en_cours.load());
+    EXPECT_EQ(etat_analyses().analyses_terminees.load(), avant + 1);
+    EXPECT_TRUE(prendre_resultat_menage(app));
+    EXPECT_EQ(app.message->rfind("Rien : ", 0), 0u);
+    EXPECT_EQ(texte_menage_lance(true, true), "Creating a restore point, then cleaning up…");
+}
+
+TEST(Application, OuvrirDansExplorateur) {
+    Application app;
+    ouvrir_dans_explorateur(app, "C:\\Jeux");
+    EXPECT_EQ(app.racine, "C:\\Jeux");
+    EXPECT_EQ(app.onglet, onglet_explorer);
+}

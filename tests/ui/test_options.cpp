@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "demarrage/options.hpp"
+
+using namespace tolvex;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+Reglages actifs(std::vector<std::pair<std::string, bool>> lecteurs) {
+    Reglages r;
+    for (auto& [l, a] : lecteurs) r.lecteurs.push_back(ReglageLecteur{l, a, 10, std::nullopt});
+    return r;
+}
+
+}  // namespace
+
+TEST(Options, ValeursEtDrapeaux) {
+    OptionsLigne attendu;
+    attendu.capture = "out.png";
+    attendu.demo = true;
+    EXPECT_EQ(lire_options({"--capture", "out.png", "--demo"}), attendu);
+
+    // The value is the next argument whatever it is, and still counts as an option.
+    attendu.capture = "--demo";
+    EXPECT_EQ(lire_options({"--capture", "--demo"}), attendu);
+
+    const OptionsLigne tout = lire_options({"--demarrage", "--sans-admin", "--onglet", "historique", "--explorer",
+                                            "D:\\My files\\", "--langue", "en", "--lecteur", "d"});
+    EXPECT_TRUE(tout.demarrage);
+    EXPECT_TRUE(tout.sans_admin);
+    EXPECT_FALSE(tout.demo);
+    EXPECT_EQ(tout.onglet, "historique");
+    EXPECT_EQ(tout.explorer, "D:\\My files\\");
+    EXPECT_EQ(tout.langue, "en");
+    EXPECT_EQ(tout.lecteur, "d");
+    EXPECT_FALSE(tout.capture);
+}
+
+TEST(Options, CorrespondanceExacteEtPremiereOccurrence) {
+    const OptionsLigne o = lire_options({"--Demarrage", "--demo=1", "--langue=en", "-demo", "--onglet", "catalogue",
+                                         "--onglet", "reglages", "inconnu"});
+    EXPECT_EQ(o, (OptionsLigne{false, false, false, std::nullopt, "catalogue"}));
+    // A value option as the last argument has no value.
+    EXPECT_FALSE(lire_options({"--lecteur"}).lecteur);
+    EXPECT_FALSE(lire_options({"--langue", "fr", "--capture"}).capture);
+    EXPECT_EQ(lire_options({"--lecteur", "", "x"}).lecteur, "");
+    EXPECT_EQ(lire_options({}), OptionsLigne{});
+}
+
+TEST(Options, PremierLecteur) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"d", "D:"}, {"d:", "D:"}, {"d:\\", "D:"}, {"D:\\\\:", "D:"}, {"", ":"}, {"e:\\x", "E:\\X:"}, {"é", "É:"},
+    };
+    for (const auto& [valeur, attendu] : cas) EXPECT_EQ(normaliser_lecteur(valeur), attendu) << valeur;
+
+    const Reglages r = actifs({{"E:", true}, {"C:", false}, {"D:", true}});
+    EXPECT_EQ(choisir_premier_lecteur(std::nullopt, r), "D:");
+    EXPECT_EQ(choisir_premier_lecteur(std::string("c"), r), "C:");
+    EXPECT_EQ(choisir_premier_lecteur(std::nullopt, actifs({{"E:", false}})), "C:");
+    EXPECT_EQ(choisir_premier_lecteur(std::nullopt, Reglages{}), "C:");
+}
+
+TEST(Options, ArgumentsDeLaRelanceElevee) {
+    const Args arguments{"--explorer", "D:\\My files\\", "--onglet", "a\"b", "", "--demo"};
+    const Args cites = citer_arguments(arguments);
+    EXPECT_EQ(cites, (Args{"--explorer", "\"D:\\My files\\\\\"", "--onglet", "\"a\\\"b\"", "\"\"", "--demo"}));
+    EXPECT_EQ(joindre_arguments(cites), "--explorer \"D:\\My files\\\\\" --onglet \"a\\\"b\" \"\" --demo");
+    EXPECT_EQ(joindre_arguments(citer_arguments({"--lecteur", "d:\\"})), "--lecteur d:\\");
+    EXPECT_EQ(joindre_arguments({}), "");
+}
+
+TEST(Options, PremieresAnalyses) {
+    EXPECT_EQ(lecteurs_a_analyser({"C:", "D:", "E:"}, "D:"), (Args{"D:", "C:", "E:"}));
+    EXPECT_EQ(lecteurs_a_analyser({"E:", "C:", "D:"}, "D:"), (Args{"D:", "C:", "E:"}));
+    // Exact comparison: d: stays beside D:.
+    EXPECT_EQ(lecteurs_a_analyser({"C:", "d:"}, "D:"), (Args{"D:", "C:", "d:"}));
+    // Capture mode: only the first drive.
+    EXPECT_EQ(lecteurs_a_analyser({}, "C:"), (Args{"C:"}));
+}
