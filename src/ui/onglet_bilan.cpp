@@ -73,6 +73,8 @@ void afficher_onglet_bilan(Application& app) {
                 ImGui::BeginGroup();
                 afficher(texte_chiffres(l.taille, 16));
                 ImGui::SameLine();
+                // On the figure's baseline rather than its top.
+                espace_vertical(3);
                 afficher(legende("net"));
                 ImGui::EndGroup();
                 if (ImGui::IsItemHovered()) {
