@@ -17,19 +17,26 @@
 #include "ui/fenetre_application.hpp"
 #include "ui/icone.hpp"
 #include "ui/vue_cadre.hpp"
+#include "zone/zone.hpp"
 
 namespace tolvex {
 namespace {
 
-// Records the window handle, queues the first analyses and builds the state.
-// The notification-area thread starts here too, outside capture mode, once
-// it exists.
+// Records the window handle, starts the notification-area thread outside
+// capture mode, queues the first analyses and builds the state.
 std::unique_ptr<FenetreApplication> construire_application(const ui::ContexteCreation& contexte,
                                                            const OptionsDemarrage& options,
                                                            std::shared_ptr<FenetresPartagees> fenetres) {
     if (contexte.poignee_native) fenetres->fenetre.store(contexte.poignee_native);
     std::vector<std::string> actifs;
-    if (!options.capture) actifs = trier_lecteurs_actifs(charger_reglages());
+    if (!options.capture) {
+        // Without a native handle (Linux) the notification area reaches the
+        // window through its wake-up side.
+        if (const auto reveil = contexte.reveil)
+            definir_acces_fenetre({[reveil] { reveil->demander_affichage(); }, [reveil] { reveil->demander_fermeture(); }});
+        demarrer_zone(fenetres);
+        actifs = trier_lecteurs_actifs(charger_reglages());
+    }
     lancer_analyses(lecteurs_a_analyser(std::move(actifs), options.lecteur));
     return creer_application(contexte, std::move(fenetres), options);
 }
