@@ -9,8 +9,8 @@ namespace tolvex {
 inline constexpr std::uint32_t message_fermer = 0x0010;       // WM_CLOSE
 inline constexpr std::uint32_t message_rafraichir = 0x8001;   // WM_APP + 1
 
-// PostMessageW with both parameters 0 on Windows. Elsewhere there is no
-// native window to post to, and it does nothing.
+// PostMessageW with both parameters 0 on Windows; outside Windows, the
+// notification area's own message queue, which stands in for its window.
 void poster_message(PoigneeFenetre fenetre, std::uint32_t message);
 
 }  // namespace tolvex

@@ -1,11 +1,11 @@
 #include "ui/messages.hpp"
 
-#include <windows.h>
+#include "zone/zone.hpp"
 
 namespace tolvex {
 
 void poster_message(PoigneeFenetre fenetre, std::uint32_t message) {
-    if (fenetre) PostMessageW(static_cast<HWND>(fenetre), message, 0, 0);
+    if (fenetre) poster_message_zone(fenetre, message);
 }
 
 }  // namespace tolvex
