@@ -56,15 +56,6 @@ std::vector<std::string> citer_arguments(const std::vector<std::string>& argumen
     return cites;
 }
 
-std::string joindre_arguments(const std::vector<std::string>& arguments) {
-    std::string ligne;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i) ligne += ' ';
-        ligne += arguments[i];
-    }
-    return ligne;
-}
-
 std::vector<std::string> lecteurs_a_analyser(std::vector<std::string> actifs, const std::string& lecteur) {
     std::stable_sort(actifs.begin(), actifs.end());
     std::erase(actifs, lecteur);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "demarrage/systeme.hpp"
 #include "donnees/enregistrements.hpp"
 
 namespace tolvex {
@@ -38,7 +39,6 @@ std::string choisir_premier_lecteur(const std::optional<std::string>& option, co
 // command-line rules, so that the copy parses them back unchanged; then
 // joined with one blank.
 std::vector<std::string> citer_arguments(const std::vector<std::string>& arguments);
-std::string joindre_arguments(const std::vector<std::string>& arguments);
 
 // The first analyses: the first drive, then the other drives of the list
 // (sorted active letters; empty in capture mode) without its exact copies.

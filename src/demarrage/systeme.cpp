@@ -18,6 +18,15 @@ std::vector<std::string> lecteurs_actifs(const std::vector<ReglageLecteur>& lect
     return actifs;
 }
 
+std::string joindre_arguments(const std::vector<std::string>& arguments) {
+    std::string ligne;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i) ligne += ' ';
+        ligne += arguments[i];
+    }
+    return ligne;
+}
+
 std::string citer_argument_windows(std::string_view argument) {
     if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string_view::npos)
         return std::string(argument);

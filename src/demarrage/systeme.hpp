@@ -57,6 +57,8 @@ std::uint16_t langue_interface();
 // One argument quoted by the usual Windows command-line rules, so that the
 // child's argument parser gets it back intact.
 std::string citer_argument_windows(std::string_view argument);
+// Texts joined with one blank between them.
+std::string joindre_arguments(const std::vector<std::string>& arguments);
 // The program and its arguments joined into one command line.
 std::string construire_ligne_commande(std::string_view programme, const std::vector<std::string>& arguments);
 

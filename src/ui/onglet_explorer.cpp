@@ -1,8 +1,214 @@
-// The Explorer tab. Not built yet: the frame alone shows.
+// The Explorer tab: breadcrumb and summary of the folder shown, its
+// sub-folders with their size bars, the big files below it, and the link
+// to Windows Explorer. The tree is read in place under the results lock;
+// the clicks are carried out once it is released.
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "analyse/analyses.hpp"
+#include "demarrage/systeme.hpp"
+#include "theme/theme.hpp"
+#include "ui/cadre.hpp"
+#include "ui/format.hpp"
 #include "ui/onglets.hpp"
+#include "ui/styles.hpp"
+#include "ui/vue_editeur.hpp"
+#include "ui/vue_explorer.hpp"
 
 namespace tolvex {
 
-void afficher_onglet_explorer(Application&) {}
+using theme::PolicePoussee;
+using theme::vers_imgui;
+using ui::afficher;
+using ui::legende;
+using ui::mesurer;
+using ui::texte;
+using ui::texte_chemin;
+using ui::texte_chiffres;
+using ui::texte_gras;
+using ui::TexteStyle;
+
+namespace {
+
+// A caption that can be clicked, with no frame or fill, at most largeur
+// wide (cut with an ellipsis beyond).
+bool bouton_nu(const char* id, const TexteStyle& t, float largeur_max = 0) {
+    const ImVec2 m = mesurer(t);
+    const float largeur = largeur_max > 0 ? std::min(m.x, largeur_max) : m.x;
+    const ImVec2 coin = ImGui::GetCursorScreenPos();
+    const bool clic = ImGui::InvisibleButton(id, ImVec2(std::max(largeur, 1.0f), m.y));
+    const bool survol = ImGui::IsItemHovered();
+    if (survol) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    PolicePoussee police(t.famille, t.taille);
+    const ImVec2 oppose(coin.x + largeur, coin.y + m.y);
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::vers_imgui_vec(t.couleur));
+    ImGui::RenderTextEllipsis(ImGui::GetWindowDrawList(), coin, oppose, oppose.x, oppose.x, t.texte.data(),
+                              t.texte.data() + t.texte.size(), &m);
+    ImGui::PopStyleColor();
+    if (survol)
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(coin.x, oppose.y - 1), ImVec2(oppose.x, oppose.y - 1),
+                                            vers_imgui(t.couleur), 1.0f);
+    if (survol && m.x > largeur) ImGui::SetTooltip("%s", t.texte.c_str());
+    return clic;
+}
+
+// The next item on the same line when it fits before the right edge,
+// otherwise on a new line.
+void suite_enveloppee(float largeur, float espacement) {
+    const float fin = ImGui::GetItemRectMax().x + espacement + largeur;
+    if (fin <= ImGui::GetCurrentWindow()->WorkRect.Max.x) ImGui::SameLine(0, espacement);
+}
+
+// Keeps the current cell at least largeur wide.
+void largeur_cellule(float debut_x, float largeur) {
+    ImGuiWindow* w = ImGui::GetCurrentWindow();
+    w->DC.CursorMaxPos.x = std::max(w->DC.CursorMaxPos.x, debut_x + largeur);
+}
+
+void afficher_fil_ariane(const std::string& chemin, const Noeud& montre, std::optional<std::string>& nouvelle_racine) {
+    const bool en = anglais.load();
+    constexpr float espacement = 2;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(espacement, ImGui::GetStyle().ItemSpacing.y));
+    const std::vector<MorceauFil> morceaux = fil_ariane(chemin);
+    ImGui::BeginGroup();
+    for (std::size_t i = 0; i < morceaux.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const TexteStyle bouton = texte(morceaux[i].texte);
+        if (i > 0) {
+            const TexteStyle separateur = legende(" \u203A ");
+            suite_enveloppee(mesurer(separateur).x, espacement);
+            // On the caption's baseline rather than its top.
+            const float haut = ImGui::GetCursorPosY();
+            ImGui::SetCursorPosY(haut + (mesurer(bouton).y - mesurer(separateur).y) * 0.5f + 1);
+            afficher(separateur);
+            suite_enveloppee(mesurer(bouton).x, espacement);
+            ImGui::SetCursorPosY(haut);
+        }
+        if (bouton_nu("##morceau", bouton)) nouvelle_racine = morceaux[i].chemin;
+        ImGui::PopID();
+    }
+    const TexteStyle resume = legende(resume_dossier(montre, en));
+    suite_enveloppee(mesurer(resume).x, espacement);
+    const float haut = ImGui::GetCursorPosY();
+    ImGui::SetCursorPosY(haut + (mesurer(texte("C")).y - mesurer(resume).y) * 0.5f + 1);
+    afficher(resume);
+    ImGui::EndGroup();
+    ImGui::PopStyleVar();
+}
+
+void afficher_sous_dossiers(const std::vector<LigneSousDossier>& lignes, const TextesExplorateur& t,
+                            std::optional<std::string>& nouvelle_racine,
+                            std::optional<std::pair<std::string, std::uint64_t>>& ajout_demande) {
+    if (lignes.empty()) {
+        afficher(texte(t.aucun_sous_dossier));
+        return;
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(7, 3));
+    if (ImGui::BeginTable("##sous_dossiers", 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+        const float hauteur_ligne = mesurer(texte("C")).y;
+        for (std::size_t i = 0; i < lignes.size(); ++i) {
+            const LigneSousDossier& l = lignes[i];
+            ImGui::PushID(static_cast<int>(i));
+            ImGui::TableNextRow();
+
+            ImGui::TableSetColumnIndex(0);
+            {
+                const ImVec2 coin = ImGui::GetCursorScreenPos();
+                const float y = coin.y + (hauteur_ligne - hauteur_barre_dossier) * 0.5f + 1;
+                ImGui::Dummy(ImVec2(largeur_barre_dossier, hauteur_ligne));
+                ImDrawList* dessin = ImGui::GetWindowDrawList();
+                dessin->AddRectFilled(ImVec2(coin.x, y), ImVec2(coin.x + largeur_barre_dossier, y + hauteur_barre_dossier),
+                                      vers_imgui(theme::neutre), 3.0f);
+                if (l.barre > 0)
+                    dessin->AddRectFilled(ImVec2(coin.x, y), ImVec2(coin.x + l.barre, y + hauteur_barre_dossier),
+                                          vers_imgui(theme::sombre), 3.0f);
+            }
+
+            ImGui::TableSetColumnIndex(1);
+            const float debut = ImGui::GetCursorScreenPos().x;
+            if (l.entrer) {
+                if (bouton_nu("##entrer", texte_gras(l.nom), largeur_nom_dossier)) nouvelle_racine = l.chemin;
+            } else {
+                ui::afficher_tronque(texte(l.nom), largeur_nom_dossier);
+            }
+            largeur_cellule(debut, largeur_nom_dossier);
+
+            ImGui::TableSetColumnIndex(2);
+            afficher(texte_chiffres(l.taille, 15));
+
+            ImGui::TableSetColumnIndex(3);
+            afficher(legende(l.fichiers));
+
+            ImGui::TableSetColumnIndex(4);
+            if (l.action == ActionSousDossier::Connu) {
+                ui::pastille(t.connu, theme::neutre, theme::encre_secondaire);
+            } else if (l.action == ActionSousDossier::Ajouter) {
+                // A link no taller than the row's text.
+                ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
+                if (ui::bouton_lien(t.ajouter)) ajout_demande = {l.chemin, l.octets};
+                ImGui::PopStyleVar();
+            }
+            ImGui::PopID();
+        }
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
+
+void afficher_gros_fichiers(const std::vector<LigneGrosFichier>& lignes, const TextesExplorateur& t) {
+    if (lignes.empty()) return;
+    espace_vertical(12);
+    afficher(texte_gras(t.titre_gros_fichiers));
+    theme::CarteSection carte;
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 3));
+    if (ImGui::BeginTable("##gros_fichiers", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
+        for (const LigneGrosFichier& l : lignes) {
+            ImGui::TableNextRow();
+            ImGui::TableSetColumnIndex(0);
+            afficher(texte_chemin(l.chemin).en(theme::encre));
+            ImGui::TableSetColumnIndex(1);
+            afficher(texte_chiffres(l.taille, 15));
+        }
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
+
+}  // namespace
+
+void afficher_onglet_explorer(Application& app) {
+    const bool en = anglais.load();
+    const TextesExplorateur t = textes_explorateur(en);
+    // Clicks of this frame, carried out once the lock is released.
+    std::optional<std::string> nouvelle_racine;
+    std::optional<std::pair<std::string, std::uint64_t>> ajout_demande;
+    {
+        EtatAnalyses& etat = etat_analyses();
+        std::lock_guard verrou(etat.verrou_resultats);
+        const auto it = etat.resultats.find(app.lecteur);
+        if (it == etat.resultats.end()) return;
+        const Analyse& analyse = it->second;
+        const Noeud& montre = noeud_montre(analyse.arbre, app.racine);
+        const std::string chemin = chemin_affiche(analyse.arbre, montre, app.racine, app.lecteur);
+
+        afficher_fil_ariane(chemin, montre, nouvelle_racine);
+        espace_vertical(6);
+        {
+            theme::CarteSection carte;
+            afficher_sous_dossiers(lignes_sous_dossiers(montre, chemin, app.etats, en), t, nouvelle_racine,
+                                   ajout_demande);
+        }
+        afficher_gros_fichiers(lignes_gros_fichiers(analyse.gros_fichiers, chemin, en), t);
+        espace_vertical(8);
+        // Started at once and not waited for.
+        if (ui::bouton_lien(t.ouvrir)) ouvrir_explorateur(chemin);
+    }
+    if (nouvelle_racine) app.racine = *nouvelle_racine;
+    if (ajout_demande) preparer_coupable(app, ajout_demande->first, ajout_demande->second);
+}
 
 }  // namespace tolvex
