@@ -2,6 +2,7 @@
 // alert threshold, then its recorded analyses, newest first. Drawn whether
 // the drive has an analysis or not; the points file is read every frame.
 #include <cfloat>
+#include <optional>
 
 #include <imgui.h>
 
@@ -29,17 +30,17 @@ namespace {
 
 void dessiner_courbe(const std::vector<PointCourbe>& serie, const std::string& lecteur, const Reglages& reglages,
                      const TextesHistorique& t) {
-    if (serie.size() < 2) {
+    const ImVec2 coin = ImGui::GetCursorScreenPos();
+    const float largeur = ImGui::GetContentRegionAvail().x;
+    const Rect graphique{coin.x, coin.y, coin.x + largeur, coin.y + hauteur_graphique};
+    const auto seuil = static_cast<double>(trouver_seuil(reglages, lecteur));
+    const std::optional<GeometrieCourbe> geometrie = geometrie_courbe(serie, seuil, graphique, anglais.load());
+    if (!geometrie) {
         afficher(texte(t.attente));
         return;
     }
-    const bool en = anglais.load();
-    const ImVec2 coin = ImGui::GetCursorScreenPos();
-    const float largeur = ImGui::GetContentRegionAvail().x;
+    const GeometrieCourbe& g = *geometrie;
     ImGui::Dummy(ImVec2(largeur, hauteur_graphique));
-    const Rect graphique{coin.x, coin.y, coin.x + largeur, coin.y + hauteur_graphique};
-    const auto seuil = static_cast<double>(trouver_seuil(reglages, lecteur));
-    const GeometrieCourbe g = geometrie_courbe(serie, seuil, graphique, en);
 
     ImDrawList* dessin = ImGui::GetWindowDrawList();
     theme::PolicePoussee police(Famille::Proportionnelle, taille_etiquettes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commun/casse.hpp"
+#include "commun/chemin.hpp"
 #include "scan/arbre.hpp"
 #include "ui/format.hpp"
 #include "ui/traduire.hpp"
@@ -18,13 +19,6 @@ std::string chemin_affiche(const Noeud& arbre, const Noeud& montre, std::string_
                            std::string_view lecteur) {
     if (&montre == &arbre) return std::string(lecteur) + "\\";
     return std::string(racine);
-}
-
-std::string joindre_chemin(std::string_view parent, std::string_view nom) {
-    std::string chemin(parent);
-    if (chemin.empty() || chemin.back() != '\\') chemin.push_back('\\');
-    chemin += nom;
-    return chemin;
 }
 
 std::vector<MorceauFil> fil_ariane(std::string_view chemin) {

@@ -28,10 +28,6 @@ const Noeud& noeud_montre(const Noeud& arbre, std::string_view racine);
 std::string chemin_affiche(const Noeud& arbre, const Noeud& montre, std::string_view racine,
                            std::string_view lecteur);
 
-// parent and nom with one backslash between them, none added when parent
-// already ends with one.
-std::string joindre_chemin(std::string_view parent, std::string_view nom);
-
 struct MorceauFil {
     std::string texte;   // the button's caption
     std::string chemin;  // where a click leads

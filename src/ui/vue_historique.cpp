@@ -102,8 +102,9 @@ std::string formater_jour(std::int64_t secondes_utc, bool en) {
     return formater_jour(secondes_utc, decalage_local(secondes_utc), en);
 }
 
-GeometrieCourbe geometrie_courbe(const std::vector<PointCourbe>& serie, double seuil_go, const Rect& graphique,
-                                 bool en) {
+std::optional<GeometrieCourbe> geometrie_courbe(const std::vector<PointCourbe>& serie, double seuil_go,
+                                                const Rect& graphique, bool en) {
+    if (serie.size() < 2) return std::nullopt;
     GeometrieCourbe g;
     g.graphique = graphique;
     g.trace = zone_trace(graphique);

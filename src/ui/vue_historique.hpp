@@ -4,6 +4,7 @@
 // threshold, point positions, day labels) and the analyses grid.
 // Coordinates are the toolkit's points, y growing downwards.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ struct Guide {
     std::string texte;  // the value with no decimals, no unit
 };
 
-// Everything dessiner_courbe draws, for a series of at least two points.
+// Everything dessiner_courbe draws.
 struct GeometrieCourbe {
     Rect graphique;
     Rect trace;
@@ -78,8 +79,9 @@ struct GeometrieCourbe {
     std::string jour_fin;
 };
 
-GeometrieCourbe geometrie_courbe(const std::vector<PointCourbe>& serie, double seuil_go, const Rect& graphique,
-                                 bool en_anglais);
+// None with fewer than two points: the tab then shows only its sentence.
+std::optional<GeometrieCourbe> geometrie_courbe(const std::vector<PointCourbe>& serie, double seuil_go,
+                                                const Rect& graphique, bool en_anglais);
 
 struct LigneAnalyse {
     std::string date;
