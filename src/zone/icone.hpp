@@ -13,8 +13,8 @@ namespace tolvex::zone_interne {
 
 // NIM_ADD with icone_normale and the tooltip "Tolvex", then version 4.
 void ajouter_icone(PoigneeFenetre zone);
-// NIF_INFO with NIIF_WARNING, NIM_MODIFY.
-void montrer_ballon(PoigneeFenetre zone, std::string_view titre, std::string_view message);
+// NIF_INFO with NIIF_WARNING (NIIF_INFO when information), NIM_MODIFY.
+void montrer_ballon(PoigneeFenetre zone, std::string_view titre, std::string_view message, bool information = false);
 // NIF_ICON, NIF_TIP and NIF_SHOWTIP, NIM_MODIFY.
 void modifier_icone(PoigneeFenetre zone, bool alerte, std::string_view infobulle);
 // NIM_DELETE.
@@ -24,7 +24,7 @@ void poster_fermeture(PoigneeFenetre fenetre);
 
 // The in-memory copy, fed by the calls above from the fields they wrote.
 void noter_ajout(const char16_t* infobulle);
-void noter_ballon(const char16_t* titre, const char16_t* message);
+void noter_ballon(const char16_t* titre, const char16_t* message, bool information = false);
 void noter_icone(bool alerte, const char16_t* infobulle);
 void noter_suppression();
 void noter_verification();

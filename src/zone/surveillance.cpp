@@ -260,6 +260,10 @@ void ouvrir_fenetre_principale(const FenetresPartagees* fenetres, const Services
     services.rafraichir();
 }
 
+void montrer_ballon_information(PoigneeFenetre zone, std::string_view titre, std::string_view message) {
+    if (zone) zone_interne::montrer_ballon(zone, titre, message, true);
+}
+
 EtatIconeZone etat_icone_zone() {
     std::lock_guard v(miroir().verrou);
     return miroir().etat;
@@ -274,9 +278,9 @@ void noter_ajout(const char16_t* infobulle) {
     miroir().etat.infobulle = infobulle;
 }
 
-void noter_ballon(const char16_t* titre, const char16_t* message) {
+void noter_ballon(const char16_t* titre, const char16_t* message, bool information) {
     std::lock_guard v(miroir().verrou);
-    miroir().etat.ballons.push_back({titre, message});
+    miroir().etat.ballons.push_back({titre, message, information});
 }
 
 void noter_icone(bool alerte, const char16_t* infobulle) {

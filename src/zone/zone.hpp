@@ -148,6 +148,10 @@ void executer_choix_menu(int choix, FenetresPartagees* fenetres, const ServicesZ
 // A click on the icon or its balloon: the main window, then a repaint.
 void ouvrir_fenetre_principale(const FenetresPartagees* fenetres, const ServicesZone& services);
 
+// A balloon with the information icon on the hidden window's icon, the
+// title and text cut to their fields: the Settings tab's test alert.
+void montrer_ballon_information(PoigneeFenetre zone, std::string_view titre, std::string_view message);
+
 // What the icon shows, as last written (on Windows, as last handed to the
 // shell); read by tests and the Linux stand-in's users.
 struct EtatIconeZone {
@@ -156,6 +160,7 @@ struct EtatIconeZone {
     std::u16string infobulle;  // szTip as written
     struct Ballon {
         std::u16string titre, message;  // szInfoTitle and szInfo as written
+        bool information = false;       // NIIF_INFO rather than NIIF_WARNING
     };
     std::vector<Ballon> ballons;  // every balloon of the run, in order
     std::uint64_t verifications = 0;  // checks done since the start

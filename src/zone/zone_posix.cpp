@@ -71,11 +71,11 @@ void ajouter_icone(PoigneeFenetre) {
     noter_ajout(infobulle);
 }
 
-void montrer_ballon(PoigneeFenetre, std::string_view titre, std::string_view message) {
+void montrer_ballon(PoigneeFenetre, std::string_view titre, std::string_view message, bool information) {
     char16_t titre_info[64], info[256];
     copier_utf16(titre_info, titre);
     copier_utf16(info, message);
-    noter_ballon(titre_info, info);
+    noter_ballon(titre_info, info, information);
 }
 
 void modifier_icone(PoigneeFenetre, bool alerte, std::string_view texte) {

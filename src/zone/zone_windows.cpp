@@ -86,17 +86,17 @@ void ajouter_icone(PoigneeFenetre zone) {
     noter_ajout(infobulle);
 }
 
-void montrer_ballon(PoigneeFenetre zone, std::string_view titre, std::string_view message) {
+void montrer_ballon(PoigneeFenetre zone, std::string_view titre, std::string_view message, bool information) {
     NOTIFYICONDATAW d = donnees_icone(zone);
     d.uFlags = NIF_INFO;
-    d.dwInfoFlags = NIIF_WARNING;
+    d.dwInfoFlags = information ? NIIF_INFO : NIIF_WARNING;
     copier_utf16(d.szInfoTitle, titre);
     copier_utf16(d.szInfo, message);
     Shell_NotifyIconW(NIM_MODIFY, &d);
     char16_t titre_info[64], info[256];
     copier_utf16(titre_info, titre);
     copier_utf16(info, message);
-    noter_ballon(titre_info, info);
+    noter_ballon(titre_info, info, information);
 }
 
 void modifier_icone(PoigneeFenetre zone, bool alerte, std::string_view texte) {
