@@ -3,7 +3,9 @@
 #include "analyse/analyses.hpp"
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
+#include "ui/dialogue_editeur.hpp"
 #include "ui/dialogue_menage.hpp"
+#include "ui/dialogue_retrait.hpp"
 
 namespace tolvex {
 
@@ -20,7 +22,9 @@ void mettre_a_jour_fenetre(tolvex::Application& app, ui::Fenetre& fenetre) {
     debut_de_trame(app, fenetre);
     afficher_panneaux(app);
     if (app.plan) afficher_dialogue_menage(app);
-    // The culprit editor and the removal confirmation come with the Catalogue tab.
+    // Whatever the tab: the Explorer and What grew open the editor too.
+    if (app.editeur.ouvert()) afficher_editeur(app);
+    if (app.retrait) afficher_retrait(app);
 }
 
 void FenetreApplication::mettre_a_jour(ui::Fenetre& fenetre) { mettre_a_jour_fenetre(etat_, fenetre); }

@@ -122,6 +122,13 @@ std::vector<std::string> decouper_arguments(std::string_view texte) {
     return args;
 }
 
+std::string normaliser_arguments(std::string_view texte) {
+    std::string champ = joindre_arguments(decouper_arguments(texte));
+    const std::string_view plein = sans_blancs(texte);
+    if (!plein.empty() && plein.data() + plein.size() != texte.data() + texte.size()) champ += ' ';
+    return champ;
+}
+
 std::string_view sans_blancs(std::string_view texte) {
     std::size_t debut = 0;
     std::size_t fin = 0;  // end of the last character that is not white space

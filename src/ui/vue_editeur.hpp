@@ -43,6 +43,10 @@ void choisir_action(Action& action, std::string_view cle);
 // The arguments field: split at runs of white space, empty pieces dropped;
 // shown again through joindre_arguments.
 std::vector<std::string> decouper_arguments(std::string_view texte);
+// What the field shows once edited: the arguments joined with single
+// spaces, plus one space when the text ends with white space, so that the
+// next word typed starts a new argument instead of joining the last one.
+std::string normaliser_arguments(std::string_view texte);
 
 // Unicode white space at both ends removed.
 std::string_view sans_blancs(std::string_view texte);

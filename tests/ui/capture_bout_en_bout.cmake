@@ -1,5 +1,5 @@
 # End to end: the program in capture mode on a fixture drive and a fixture
-# data folder, then the six images and their size.
+# data folder, then the six images, their size, and that they differ.
 #   cmake -DEXE=... [-DEMULATEUR=wine -DWINEPREFIX=...] -DTRAVAIL=dir -P capture_bout_en_bout.cmake
 # Natively the drive is C: through TOLVEX_LECTEURS; under Wine it is V:,
 # a link of the prefix's dosdevices folder onto the fixture.
@@ -104,13 +104,16 @@ foreach(nom 1-bilan 2-croissance 3-explorer 4-catalogue 5-historique 6-reglages)
   endif()
 endforeach()
 
-# The fixture's culprits are in the Overview: the no-analysis card would be
-# much plainer than this image.
-file(SIZE "${TRAVAIL}/captures/1-bilan.png" taille_bilan)
-file(SIZE "${TRAVAIL}/captures/4-catalogue.png" taille_vide)
-if(NOT taille_bilan GREATER taille_vide)
-  message(FATAL_ERROR "the Overview image shows no more than an empty tab")
-endif()
+# Each image shows a tab of its own: a capture taken before its tab was
+# drawn would repeat the one before.
+set(empreintes "")
+foreach(nom 1-bilan 2-croissance 3-explorer 4-catalogue 5-historique 6-reglages)
+  file(SHA256 "${TRAVAIL}/captures/${nom}.png" empreinte)
+  if(empreinte IN_LIST empreintes)
+    message(FATAL_ERROR "${nom}.png is the same image as an earlier one")
+  endif()
+  list(APPEND empreintes ${empreinte})
+endforeach()
 if(EMULATEUR)
   file(REMOVE "${WINEPREFIX}/dosdevices/v:")
 endif()
