@@ -114,7 +114,7 @@ TEST_F(OngletReglages, NouveauLecteurDecocheAvecSeuilParDefautSansEnregistrer) {
     systeme.lecteurs = {{d0, true, 10, std::nullopt}};
     const std::vector<InfoLecteur> liste = lister_lecteurs(masque_lecteurs());
     const auto info = std::find_if(liste.begin(), liste.end(), [&](const InfoLecteur& l) { return l.lettre == d1; });
-    ASSERT_NE(info, liste.end());
+    ASSERT_NE(info, liste.end()) << d1 << " not among " << liste.size() << " drives, mask " << masque_lecteurs();
     lignes_lecteurs(systeme, liste, false);
     const auto entree = std::find_if(systeme.lecteurs.begin(), systeme.lecteurs.end(),
                                      [&](const ReglageLecteur& e) { return e.lettre == d1; });
@@ -130,9 +130,17 @@ TEST_F(OngletReglages, CocherEnregistreAnalyseEtPrevientLaZone) {
     fenetres->zone.store(nullptr);
     const auto journal = std::make_shared<test::Journal>();
     const std::uint64_t debut = etat_icone_zone().verifications;
-    std::thread fil(executer_zone, fenetres, test::services_enregistres(journal));
+    struct Fil {
+        std::thread t;
+        std::shared_ptr<FenetresPartagees> f;
+        ~Fil() {
+            if (!t.joinable()) return;
+            poster_message_zone(f->zone.load(), message_fermer_zone);
+            t.join();
+            f->zone.store(nullptr);
+        }
+    } fil{std::thread(executer_zone, fenetres, test::services_enregistres(journal)), fenetres};
     ASSERT_TRUE(test::attendre([&] { return fenetres->zone.load() != nullptr; }));
-    const PoigneeFenetre zone = fenetres->zone.load();
     ASSERT_TRUE(test::attendre([&] { return etat_icone_zone().verifications >= debut + 1; }));
 
     Reglages r;
@@ -166,9 +174,6 @@ TEST_F(OngletReglages, CocherEnregistreAnalyseEtPrevientLaZone) {
         });
     }));
 
-    poster_message_zone(zone, message_fermer_zone);
-    fil.join();
-    fenetres->zone.store(nullptr);
 }
 
 TEST_F(OngletReglages, LecteursAAnalyserTriesEtSansAnalyse) {
