@@ -91,10 +91,8 @@ TEST(EditerAction, ArgumentsSplitAtWhiteSpace) {
                          Cas{"{chemin}\\été", {"{chemin}\\été"}, "{chemin}\\été"}}) {
         EXPECT_EQ(decouper_arguments(c.saisie), c.args) << c.saisie;
         EXPECT_EQ(normaliser_arguments(c.saisie), c.champ) << c.saisie;
-        // The next frame shows the arguments joined by single spaces.
-        EXPECT_EQ(joindre_arguments(decouper_arguments(c.saisie)), decouper_arguments(c.champ).empty()
-                                                                       ? std::string()
-                                                                       : joindre_arguments(c.args));
+        // Cleaning the field never changes the arguments it gives.
+        EXPECT_EQ(decouper_arguments(normaliser_arguments(c.saisie)), c.args) << c.saisie;
     }
 }
 
