@@ -18,6 +18,7 @@ using theme::Famille;
 using theme::vers_imgui;
 using theme::vers_imgui_vec;
 using ui::afficher;
+using ui::afficher_replie;
 using ui::legende;
 using ui::texte;
 using ui::texte_chemin;
@@ -26,13 +27,6 @@ using ui::TexteStyle;
 namespace {
 
 constexpr float largeur_dialogue = 560;
-
-// Long sentences wrap at the window's edge.
-void afficher_replie(const TexteStyle& t) {
-    ImGui::PushTextWrapPos(0.0f);
-    afficher(t);
-    ImGui::PopTextWrapPos();
-}
 
 // The grey frame holding the description and the excluded sub-paths.
 void afficher_description(const VueDialogueMenage& v) {

@@ -19,6 +19,7 @@ namespace tolvex {
 
 using theme::Famille;
 using ui::afficher;
+using ui::afficher_replie;
 using ui::legende;
 using ui::texte;
 using ui::TexteStyle;
@@ -34,12 +35,6 @@ void bulle(const std::string& t) {
     ImGui::TextUnformatted(t.c_str());
     ImGui::PopTextWrapPos();
     ImGui::EndTooltip();
-}
-
-void afficher_replie(const TexteStyle& t, float largeur) {
-    ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + largeur);
-    afficher(t);
-    ImGui::PopTextWrapPos();
 }
 
 TexteStyle style_lien(const std::string& t) { return TexteStyle{t, Famille::Proportionnelle, 12}; }

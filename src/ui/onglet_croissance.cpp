@@ -19,6 +19,7 @@ namespace tolvex {
 
 using theme::Famille;
 using ui::afficher;
+using ui::afficher_replie;
 using ui::legende;
 using ui::texte;
 using ui::texte_chemin;
@@ -30,16 +31,6 @@ namespace {
 
 constexpr float largeur_dossier = 460;
 constexpr float largeur_liste = 220;
-
-// Wrapped at the right edge of the card or panel.
-void afficher_enveloppe(const TexteStyle& t) {
-    theme::PolicePoussee police(t.famille, t.taille);
-    ImGui::PushStyleColor(ImGuiCol_Text, theme::vers_imgui_vec(t.couleur));
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(t.texte.data(), t.texte.data() + t.texte.size());
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-}
 
 void bulle(const std::string& texte_bulle) {
     theme::PolicePoussee police(Famille::Proportionnelle, 14);
@@ -131,7 +122,7 @@ void afficher_premiere_analyse(const Application& app, const TextesCroissance& t
     {
         theme::CarteSection carte;
         afficher(texte_gras(t.premiere_titre));
-        afficher_enveloppe(texte(t.premiere_texte));
+        afficher_replie(texte(t.premiere_texte));
     }
     espace_vertical(8);
     theme::CarteSection carte;
@@ -168,7 +159,7 @@ void afficher_onglet_croissance(Application& app) {
 
     if (app.releves.size() >= 2) {
         if (const auto choix = choisir_releve(app, t, en)) choisir_comparaison(app, *choix);
-        afficher_enveloppe(legende(t.explication));
+        afficher_replie(legende(t.explication));
         espace_vertical(6);
         afficher_hausses(lignes_hausses(app.hausses, app.etats, en), t, explorer, ajout);
     } else {

@@ -22,6 +22,7 @@ namespace tolvex {
 using theme::Famille;
 using theme::vers_imgui_vec;
 using ui::afficher;
+using ui::afficher_replie;
 using ui::legende;
 using ui::texte;
 using ui::texte_chemin;
@@ -35,13 +36,6 @@ constexpr float largeur_ntfy = 380;
 constexpr float largeur_commande = 560;
 constexpr float largeur_glissement = 90;
 constexpr float largeur_langue = 200;
-
-// Long sentences wrap at the card's edge.
-void afficher_replie(const TexteStyle& t) {
-    ImGui::PushTextWrapPos(0.0f);
-    afficher(t);
-    ImGui::PopTextWrapPos();
-}
 
 // A label on the same line as a frame (checkbox, field) sits on its text line.
 void afficher_aligne(const TexteStyle& t) {

@@ -111,6 +111,12 @@ void afficher(const TexteStyle& t) {
     ImGui::PopStyleColor();
 }
 
+void afficher_replie(const TexteStyle& t, float largeur) {
+    ImGui::PushTextWrapPos(largeur > 0 ? ImGui::GetCursorPos().x + largeur : 0.0f);
+    afficher(t);
+    ImGui::PopTextWrapPos();
+}
+
 bool afficher_tronque(const TexteStyle& t, float largeur) {
     bool coupe = false;
     etiquette_tronquee(t, largeur, coupe);

@@ -47,6 +47,9 @@ TexteStyle texte_chiffres(std::string texte, float taille);
 
 // A label.
 void afficher(const TexteStyle& t);
+// A label wrapped at the right edge of the window or cell, or largeur from
+// the cursor when given.
+void afficher_replie(const TexteStyle& t, float largeur = 0);
 // A label cut to largeur with an ellipsis; when it is cut, hovering shows
 // the whole text. The item is always largeur wide. Returns whether it was cut.
 bool afficher_tronque(const TexteStyle& t, float largeur);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "aide/analyse_publiee.hpp"
 #include "aide/dossier_temp.hpp"
 #include "analyse/analyses.hpp"
 #include "commun/chemin.hpp"
@@ -10,6 +11,7 @@
 #include "ui/application.hpp"
 
 using namespace tolvex;
+using test::AnalysePubliee;
 using namespace std::chrono_literals;
 
 namespace {
@@ -50,24 +52,6 @@ public:
     void montrer() override {}
     void* poignee_native() const override { return nullptr; }
     std::shared_ptr<ui::Reveil> reveil() const override { return nullptr; }
-};
-
-// A drive of its own in the shared results, removed afterwards.
-class AnalysePubliee {
-public:
-    explicit AnalysePubliee(std::string lecteur) : lecteur_(std::move(lecteur)) {
-        EtatAnalyses& e = etat_analyses();
-        std::lock_guard v(e.verrou_resultats);
-        e.resultats[lecteur_].arbre.nom = lecteur_ + "\\";
-    }
-    ~AnalysePubliee() {
-        EtatAnalyses& e = etat_analyses();
-        std::lock_guard v(e.verrou_resultats);
-        e.resultats.erase(lecteur_);
-    }
-
-private:
-    std::string lecteur_;
 };
 
 Application application_capture(std::string lecteur, std::size_t images) {

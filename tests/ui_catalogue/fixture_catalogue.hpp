@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "aide/analyse_publiee.hpp"
 #include "aide/dossier_temp.hpp"
 #include "analyse/analyses.hpp"
 #include "commun/chemin.hpp"
@@ -19,25 +20,6 @@
 #include "ui/application.hpp"
 
 namespace tolvex::test {
-
-class AnalysePubliee {
-public:
-    explicit AnalysePubliee(std::string lecteur) : lecteur_(std::move(lecteur)) {
-        EtatAnalyses& e = etat_analyses();
-        std::lock_guard v(e.verrou_resultats);
-        e.resultats[lecteur_].arbre.nom = lecteur_ + "\\";
-    }
-    ~AnalysePubliee() {
-        EtatAnalyses& e = etat_analyses();
-        std::lock_guard v(e.verrou_resultats);
-        e.resultats.erase(lecteur_);
-    }
-    AnalysePubliee(const AnalysePubliee&) = delete;
-    AnalysePubliee& operator=(const AnalysePubliee&) = delete;
-
-private:
-    std::string lecteur_;
-};
 
 class CatalogueTest : public ::testing::Test {
 protected:

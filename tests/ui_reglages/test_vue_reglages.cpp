@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "aide/analyse_publiee.hpp"
 #include "aide/dossier_temp.hpp"
 #include "aide/lecteurs.hpp"
 #include "alertes/serveur_http.hpp"
@@ -20,6 +21,7 @@
 #include "zone/aide_zone.hpp"
 
 using namespace tolvex;
+using test::AnalysePubliee;
 using namespace std::chrono_literals;
 
 namespace {
@@ -63,22 +65,6 @@ protected:
             return etat_analyses().resultats.contains(lecteur) && !etat_analyses().en_cours.load();
         });
     }
-};
-
-// A drive of its own in the shared results, removed afterwards.
-class AnalysePubliee {
-public:
-    explicit AnalysePubliee(std::string lecteur) : lecteur_(std::move(lecteur)) {
-        std::lock_guard v(etat_analyses().verrou_resultats);
-        etat_analyses().resultats[lecteur_].arbre.nom = lecteur_ + "\\";
-    }
-    ~AnalysePubliee() {
-        std::lock_guard v(etat_analyses().verrou_resultats);
-        etat_analyses().resultats.erase(lecteur_);
-    }
-
-private:
-    std::string lecteur_;
 };
 
 }  // namespace
