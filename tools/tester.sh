@@ -65,4 +65,10 @@ export WINEPREFIX=$racine/build/windows/wine WINEDEBUG=-all
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1
 tools/lecteurs-wine.sh "$WINEPREFIX" "$racine/build/windows/lecteurs-test"
+# The prefix's mount manager lists the drives when it starts: start it again
+# so that GetLogicalDrives sees the fixture drives.
+wineserver -k || true
+wineserver -w
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1
 ctest --test-dir build/windows -j "$coeurs" --output-on-failure
