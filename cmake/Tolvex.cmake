@@ -34,10 +34,12 @@ function(tolvex_module nom)
   target_link_libraries(tolvex_${nom} PUBLIC ${M_DEPENDANCES} PRIVATE ${M_PRIVEES})
 endfunction()
 
-# tolvex_test(NOM SOURCES ... PAIRES ... DEPENDANCES ...): one GoogleTest
-# program per module, run by ctest (through wine when cross-compiled).
+# tolvex_test(NOM [LECTEURS] SOURCES ... PAIRES ... DEPENDANCES ...): one
+# GoogleTest program per module, run by ctest (through wine when
+# cross-compiled). LECTEURS: it fills the fixture drives, which under Wine are
+# the same two folders for every program, so such programs run one at a time.
 function(tolvex_test nom)
-  cmake_parse_arguments(T "" "" "SOURCES;PAIRES;DEPENDANCES" ${ARGN})
+  cmake_parse_arguments(T "LECTEURS" "" "SOURCES;PAIRES;DEPENDANCES" ${ARGN})
   set(fichiers ${T_SOURCES})
   foreach(base IN LISTS T_PAIRES)
     list(APPEND fichiers ${base}_${TOLVEX_PLATEFORME}.cpp)
@@ -51,4 +53,7 @@ function(tolvex_test nom)
   target_include_directories(test_${nom} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${nom} COMMAND test_${nom})
   set_tests_properties(${nom} PROPERTIES ENVIRONMENT "TOLVEX_SOURCES=${PROJECT_SOURCE_DIR}")
+  if(T_LECTEURS AND WIN32)
+    set_tests_properties(${nom} PROPERTIES RESOURCE_LOCK lecteurs_fixtures)
+  endif()
 endfunction()
