@@ -9,11 +9,6 @@
 namespace tolvex {
 namespace {
 
-std::wstring large(std::string_view texte) {
-    const std::u16string u = utf8_vers_utf16(texte);
-    return std::wstring(u.begin(), u.end());
-}
-
 // WinHTTP's codes (12000 and up) have their messages in winhttp.dll, not in
 // the system table.
 std::string texte_erreur_winhttp(DWORD code) {
@@ -23,7 +18,7 @@ std::string texte_erreur_winhttp(DWORD code) {
                              nullptr);
     while (n > 0 && (tampon[n - 1] == L'\r' || tampon[n - 1] == L'\n' || tampon[n - 1] == L' ' || tampon[n - 1] == L'.'))
         --n;
-    std::string texte = n ? utf16_vers_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(tampon), n))
+    std::string texte = n ? etroit({tampon, n})
                           : std::string("Unknown error");
     return texte + " (os error " + std::to_string(code) + ")";
 }

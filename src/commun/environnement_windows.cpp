@@ -6,11 +6,6 @@
 namespace tolvex {
 namespace {
 
-std::wstring large(std::string_view t) {
-    const std::u16string u = utf8_vers_utf16(t);
-    return std::wstring(u.begin(), u.end());
-}
-
 bool utf16_valide(const wchar_t* t, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (t[i] >= 0xD800 && t[i] <= 0xDBFF) {

@@ -13,7 +13,7 @@ std::string message_systeme(std::uint32_t code) {
                              sizeof tampon / sizeof tampon[0], nullptr);
     while (n > 0 && (tampon[n - 1] == L'\r' || tampon[n - 1] == L'\n' || tampon[n - 1] == L' ')) --n;
     if (n == 0) return "Unknown error";
-    return utf16_vers_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(tampon), n));
+    return etroit({tampon, n});
 }
 
 }  // namespace tolvex

@@ -6,33 +6,12 @@
 #include <cstring>
 
 #include "commun/erreur_systeme.hpp"
+#include "commun/poignee.hpp"
 #include "commun/utf.hpp"
 #include "demarrage/systeme.hpp"
 
 namespace tolvex {
 namespace {
-
-std::wstring large(std::string_view t) {
-    const std::u16string u = utf8_vers_utf16(t);
-    return std::wstring(u.begin(), u.end());
-}
-
-std::string etroit(const wchar_t* t, std::size_t n) {
-    return utf16_vers_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(t), n));
-}
-
-struct Poignee {
-    HANDLE h = nullptr;
-    Poignee() = default;
-    explicit Poignee(HANDLE v) : h(v) {}
-    Poignee(const Poignee&) = delete;
-    Poignee& operator=(const Poignee&) = delete;
-    ~Poignee() { fermer(); }
-    void fermer() {
-        if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-        h = nullptr;
-    }
-};
 
 // Appends what the pipe holds now, without waiting for more.
 void lire_disponible(HANDLE h, std::string& octets) {
@@ -128,7 +107,7 @@ std::optional<InfoLecteur> lire_infos_lecteur(std::uint32_t i) {
     while (n < 261 && etiquette[n] != 0) ++n;
     InfoLecteur info;
     info.lettre = lettre;
-    if (n < 261) info.etiquette = etroit(etiquette, n);
+    if (n < 261) info.etiquette = etroit({etiquette, n});
     std::tie(info.libre, info.total) = espace_disque(lettre);
     if (info.total == 0) return std::nullopt;
     return info;
@@ -152,7 +131,7 @@ Resultat<std::string> chemin_executable() {
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, tampon.data(), static_cast<DWORD>(tampon.size()));
         if (n == 0) return Erreur{texte_erreur_systeme(GetLastError())};
-        if (n < tampon.size()) return etroit(tampon.data(), n);
+        if (n < tampon.size()) return etroit({tampon.data(), n});
         // Truncated: try again with a larger buffer.
         if (tampon.size() >= 32768) return Erreur{texte_erreur_systeme(ERROR_INSUFFICIENT_BUFFER)};
         tampon.resize(tampon.size() * 2);

@@ -13,11 +13,6 @@
 namespace tolvex {
 namespace {
 
-std::wstring large(std::string_view t) {
-    const std::u16string u = utf8_vers_utf16(t);
-    return std::wstring(u.begin(), u.end());
-}
-
 std::wstring cible(std::string_view cle) { return large(std::string(service_secrets) + ":" + std::string(cle)); }
 
 bool utf16_valide(std::u16string_view t) {

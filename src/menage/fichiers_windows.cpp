@@ -31,7 +31,7 @@ NatifMenage joindre_natif(const NatifMenage& dossier, const NatifMenage& nom) {
 }
 
 std::string nom_en_texte(const NatifMenage& nom) {
-    return utf16_vers_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(nom.data()), nom.size()));
+    return etroit(nom);
 }
 
 Resultat<AttributsFichier> lire_attributs(const NatifMenage& chemin, bool suivre_lien) {

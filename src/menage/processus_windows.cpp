@@ -8,6 +8,7 @@
 #include "commun/casse.hpp"
 #include "commun/environnement.hpp"
 #include "commun/erreur_systeme.hpp"
+#include "commun/poignee.hpp"
 #include "commun/utf.hpp"
 #include "demarrage/drapeaux.hpp"
 #include "menage/ligne_commande.hpp"
@@ -15,28 +16,6 @@
 
 namespace tolvex {
 namespace {
-
-std::wstring large(std::string_view t) {
-    const std::u16string u = utf8_vers_utf16(t);
-    return std::wstring(u.begin(), u.end());
-}
-
-std::string etroit(std::wstring_view t) {
-    return utf16_vers_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(t.data()), t.size()));
-}
-
-struct Poignee {
-    HANDLE h = nullptr;
-    Poignee() = default;
-    explicit Poignee(HANDLE v) : h(v) {}
-    Poignee(const Poignee&) = delete;
-    Poignee& operator=(const Poignee&) = delete;
-    ~Poignee() { fermer(); }
-    void fermer() {
-        if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-        h = nullptr;
-    }
-};
 
 std::string lire_tout(HANDLE h) {
     std::string octets;

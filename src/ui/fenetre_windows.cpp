@@ -206,11 +206,6 @@ Image lire_image(Moteur& m) {
     return image;
 }
 
-std::wstring large(std::string_view texte) {
-    const std::u16string u = utf8_vers_utf16(texte);
-    return std::wstring(u.begin(), u.end());
-}
-
 std::string message_systeme(const char* quoi) {
     return std::string(quoi) + " (error " + std::to_string(GetLastError()) + ")";
 }
