@@ -45,10 +45,7 @@ bool bouton_nu(const char* id, const TexteStyle& t, float largeur_max = 0) {
     if (survol) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     PolicePoussee police(t.famille, t.taille);
     const ImVec2 oppose(coin.x + largeur, coin.y + m.y);
-    ImGui::PushStyleColor(ImGuiCol_Text, theme::vers_imgui_vec(t.couleur));
-    ImGui::RenderTextEllipsis(ImGui::GetWindowDrawList(), coin, oppose, oppose.x, oppose.x, t.texte.data(),
-                              t.texte.data() + t.texte.size(), &m);
-    ImGui::PopStyleColor();
+    ui::dessiner_coupe(t, coin, largeur, m);
     if (survol)
         ImGui::GetWindowDrawList()->AddLine(ImVec2(coin.x, oppose.y - 1), ImVec2(oppose.x, oppose.y - 1),
                                             vers_imgui(t.couleur), 1.0f);

@@ -64,12 +64,8 @@ void etiquette_tronquee(const TexteStyle& t, float largeur, bool& coupe) {
     const ImVec2 taille = ImGui::CalcTextSize(debut, fin, false);
     const ImVec2 coin = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(largeur, ImGui::GetTextLineHeight()));
-    const ImVec2 oppose(coin.x + largeur, coin.y + ImGui::GetTextLineHeight());
     coupe = taille.x > largeur;
-    ImGui::PushStyleColor(ImGuiCol_Text, vers_imgui_vec(t.couleur));
-    ImGui::RenderTextEllipsis(ImGui::GetWindowDrawList(), coin, oppose, oppose.x, oppose.x, debut, fin,
-                              &taille);
-    ImGui::PopStyleColor();
+    dessiner_coupe(t, coin, largeur, taille);
 }
 
 void bulle(std::string_view premier, std::string_view second) {
@@ -122,6 +118,14 @@ bool afficher_tronque(const TexteStyle& t, float largeur) {
     etiquette_tronquee(t, largeur, coupe);
     if (coupe && ImGui::IsItemHovered()) bulle(t.texte, {});
     return coupe;
+}
+
+void dessiner_coupe(const TexteStyle& t, ImVec2 coin, float largeur, const ImVec2& taille) {
+    const ImVec2 oppose(coin.x + largeur, coin.y + ImGui::GetTextLineHeight() + ImGui::GetFontSize() * 0.25f);
+    ImGui::PushStyleColor(ImGuiCol_Text, vers_imgui_vec(t.couleur));
+    ImGui::RenderTextEllipsis(ImGui::GetWindowDrawList(), coin, oppose, oppose.x, oppose.x, t.texte.data(),
+                              t.texte.data() + t.texte.size(), &taille);
+    ImGui::PopStyleColor();
 }
 
 ImVec2 mesurer(const TexteStyle& t) {

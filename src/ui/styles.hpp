@@ -54,6 +54,10 @@ void afficher_replie(const TexteStyle& t, float largeur = 0);
 // the whole text. The item is always largeur wide. Returns whether it was cut.
 bool afficher_tronque(const TexteStyle& t, float largeur);
 ImVec2 mesurer(const TexteStyle& t);
+// Draws t from coin, cut to largeur with an ellipsis, in t's font (already
+// pushed) and colour; taille is its measured size. The clip reaches below
+// the line, since glyphs such as _ go past the line height.
+void dessiner_coupe(const TexteStyle& t, ImVec2 coin, float largeur, const ImVec2& taille);
 
 // Buttons: the caption is not masked; true on a click. Use ImGui::PushID
 // around buttons whose captions repeat.
