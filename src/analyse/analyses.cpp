@@ -22,8 +22,9 @@ struct Contexte {
     std::atomic<bool> publie{false};
 };
 
+// Never destroyed: a worker still running at exit keeps using it.
 Contexte& contexte_fenetre() {
-    static Contexte c;
+    static Contexte& c = *new Contexte;
     return c;
 }
 
@@ -32,7 +33,8 @@ Contexte& contexte_fenetre() {
 std::atomic<bool> enregistrer_releves{true};
 
 EtatAnalyses& etat_analyses() {
-    static EtatAnalyses etat;
+    // Never destroyed: the worker is not waited for when the program ends.
+    static EtatAnalyses& etat = *new EtatAnalyses;
     return etat;
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "aide/dossier_temp.hpp"
@@ -193,3 +196,44 @@ TEST_F(Analyses, DemandesConcurrentesToutesServies) {
         EXPECT_FALSE(est_lecteur_occupe(c));
     }
 }
+
+#if GTEST_HAS_DEATH_TEST
+namespace {
+
+// The program ending while its worker still runs (nobody joins it).
+std::optional<test::LecteursFixture> lecteurs_sortie;
+std::atomic<int> appels_sortie{0};
+std::atomic<bool> liberer_sortie{false};
+
+// Registered before the shared state exists, so it runs after whatever
+// destructors exit gives that state; only then is the worker let go.
+void apres_les_destructeurs() {
+    liberer_sortie = true;
+    for (int i = 0; i < 1000 && appels_sortie.load() < 2; ++i) std::this_thread::sleep_for(10ms);
+    const bool fini = appels_sortie.load() >= 2;
+    lecteurs_sortie.reset();
+    std::_Exit(fini ? 0 : 4);
+}
+
+}  // namespace
+
+TEST(AnalysesALaSortie, LeTravailleurSurvitALaFinDuProgramme) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit(apres_les_destructeurs);
+            lecteurs_sortie.emplace();
+            enregistrer_releves.store(false);
+            // A heap-held capture: called through a destroyed slot, it reads freed memory.
+            publier_contexte_fenetre([temoin = std::string(64, 'r')] {
+                if (temoin != std::string(64, 'r')) std::_Exit(3);
+                if (++appels_sortie == 1)
+                    while (!liberer_sortie.load()) std::this_thread::yield();
+            });
+            lancer_analyses({lecteurs_sortie->lettre(0, "C:")});
+            while (appels_sortie.load() == 0) std::this_thread::yield();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+#endif
