@@ -94,6 +94,7 @@ public:
     std::string erreur;
 
 private:
+    static constexpr std::size_t profondeur_max = 128;
     std::vector<Valeur*> pile_;
     bool premier_ = true;
 
@@ -112,6 +113,12 @@ private:
         return true;
     }
     bool ouvrir(Valeur v) {
+        // Values are built, copied and freed recursively: a damaged file
+        // nested deeper than any record would overflow the stack.
+        if (pile_.size() >= profondeur_max) {
+            erreur = "nesting deeper than " + std::to_string(profondeur_max) + " levels";
+            return false;
+        }
         Valeur* place = emplacement();
         *place = std::move(v);
         pile_.push_back(place);

@@ -298,3 +298,22 @@ TEST(JsonEcriture, TextesEchappes) {
     Releve r{.date = "d", .tailles = {{"C:\\a\xFF", 1}}};
     EXPECT_NE(ecrire_json(r).find("C:\\\\a\xEF\xBF\xBD"), std::string::npos);
 }
+
+TEST(JsonLecture, ImbricationProfondeRefuseeSansPlantage) {
+    auto imbrique = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+    const std::string entree = R"({"nom":"n","type":"t","chemin":"c","seuilGo":1)";
+    // A damaged file reads as an error, whichever record the deep value sits in.
+    const std::string profond = imbrique(1000000);
+    const std::string textes[] = {
+        R"({"inconnu":)" + profond + "}",
+        R"({"coupables":[)" + entree + R"(,"action":{"type":"corbeille","x":)" + profond + "}}]}",
+        R"({"coupables":[[)" + profond + "]]}",
+    };
+    for (const auto& t : textes) EXPECT_TRUE(refuse<FichierPerso>(t)) << t.substr(0, 80);
+    EXPECT_TRUE(refuse<Reglages>(R"({"lecteurs":)" + profond + "}"));
+    EXPECT_TRUE(refuse<Historique>(R"({"releves":[],"x":)" + profond + "}"));
+    // Unknown values nested well beyond any record still are skipped.
+    EXPECT_TRUE(lire<FichierPerso>(R"({"inconnu":)" + imbrique(100) + "}").coupables.empty());
+    EXPECT_EQ(lire<Reglages>(R"({"x":{"a":{"b":[[{"c":[1]}]]}},"intervalle_analyse_jours":3})").intervalle_analyse_jours,
+              3u);
+}
