@@ -63,6 +63,9 @@ void parcourir(const NatifMenage& natif, const std::string& dossier, const Filtr
             if (f.retirer_vides) (void)retirer_dossier(natif_entree);
             continue;
         }
+        // A file of another culprit is listed to the user as left alone, so
+        // it is, whatever the filters say.
+        if (!f.exclus.empty() && f.exclus.count(minuscules(joindre_chemin(dossier, nom_texte)))) continue;
         if (!comparer_motif(f.motif, nom_texte)) continue;
         if (a.taille < f.taille_min) continue;
         if (f.filtre_age && a.ecriture > f.limite) continue;

@@ -30,7 +30,7 @@ Resultat<ResultatAction> appliquer_action(const Action& action, std::string_view
 // The recursive deletion walker. A file goes when its name matches motif,
 // its size is at least taille_min and, with filtre_age, its last write is
 // not later than limite (a file time; below 0 nothing is old enough).
-// Reparse points are left alone, excluded folders (compared lower-cased)
+// Reparse points are left alone, excluded folders and files (compared lower-cased)
 // left whole, and with retirer_vides emptied sub-folders removed; the
 // folder given is never removed.
 void supprimer_filtre(std::string_view dossier, std::string_view motif, bool filtre_age, std::int64_t limite,

@@ -180,6 +180,24 @@ TEST(Suppression, SousCheminsExclusGardesEntiers) {
     EXPECT_TRUE(fs::is_directory(a.natif("A/ÉTÉ")));
 }
 
+TEST(Suppression, FichiersExclusGardes) {
+    // A file culprit below the folder is excluded like a folder one, with
+    // or without filters; the folder holding it is then not removed.
+    for (const Supprimer& action : {Supprimer{}, Supprimer{"*.log", 0, 0}}) {
+        Arbre a;
+        a.fichier("S/MEMORY.LOG", 8);
+        a.fichier("S/autre.log", 4);
+        a.fichier("Été.log", 2);
+        const std::vector<std::string> exclus = {minuscules(a.chemin("S/MEMORY.LOG")), minuscules(a.chemin("Été.log"))};
+        const auto r = appliquer_action(action, a.chemin(), exclus);
+        ASSERT_TRUE(r.ok()) << r.erreur();
+        EXPECT_EQ(r.valeur(), (ResultatAction{"", 1, 4, 0})) << action.motif;
+        EXPECT_TRUE(existe(a.natif("S/MEMORY.LOG"))) << action.motif;
+        EXPECT_TRUE(existe(a.natif("Été.log"))) << action.motif;
+        EXPECT_FALSE(existe(a.natif("S/autre.log"))) << action.motif;
+    }
+}
+
 TEST(Suppression, UnSeulFichierSansFiltres) {
     Arbre a;
     a.fichier("rapport.log", 50);
