@@ -278,6 +278,10 @@ void afficher_barre_onglets(Application& app) {
         ImGui::SameLine(0, 4 + 10);
     }
 
+    // The selector is placed by hand within the tabs' height; ImGui would
+    // still count its label a full line below the row.
+    ImGuiWindow* fenetre = ImGui::GetCurrentWindow();
+    const float bas_onglets = fenetre->DC.CursorMaxPos.y;
     const std::vector<std::string> lecteurs = lecteurs_selecteur(app.reglages, app.lecteur);
     if (lecteurs.size() >= 2) {
         std::vector<VueBoutonLecteur> boutons;
@@ -317,6 +321,7 @@ void afficher_barre_onglets(Application& app) {
         }
     }
     // The row's height is the tabs' whatever the selector did with the cursor.
+    fenetre->DC.CursorMaxPos.y = bas_onglets;
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, haut));
     ImGui::Dummy(ImVec2(0, hauteur_onglet));
     ImGui::PopStyleVar();
