@@ -8,7 +8,6 @@
 #include "commun/casse.hpp"
 #include "commun/chemin.hpp"
 #include "commun/environnement.hpp"
-#include "commun/utf.hpp"
 #include "demarrage/systeme.hpp"
 #include "donnees/fichiers.hpp"
 
@@ -29,8 +28,10 @@ std::optional<std::string> variable_sans_casse(std::string_view nom) {
         }
         if (!trouvee && majuscules(var.first) == cle) trouvee = &var;
     }
-    if (!trouvee || !est_utf8_valide(trouvee->second)) return std::nullopt;
-    return trouvee->second;
+    if (!trouvee) return std::nullopt;
+    // The list gives values already converted, invalid units replaced: the
+    // variable is read again under its own name so that they count.
+    return lire_variable(trouvee->first);
 }
 
 }  // namespace

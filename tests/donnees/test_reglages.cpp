@@ -8,6 +8,7 @@
 #include "demarrage/systeme.hpp"
 #include "donnees/json.hpp"
 #include "donnees/reglages.hpp"
+#include "sonde_variables.hpp"
 
 using namespace tolvex;
 using tolvex::test::DossierTemp;
@@ -192,6 +193,13 @@ TEST(DevelopperVariables, References) {
         {"y%TOLVEX_ESSAI_A%%TOLVEX_ESSAI_A%z", "yxxz"},
     };
     for (const auto& k : avec_a) EXPECT_EQ(developper_variables(k.texte), k.attendu) << k.texte;
+}
+
+TEST(DevelopperVariables, ValeurQuiNEstPasDeLUnicodeLaisseLaReference) {
+    VariableTemp invalide{"TOLVEX_ESSAI_INVALIDE", std::nullopt};
+    test::definir_variable_invalide("TOLVEX_ESSAI_INVALIDE");
+    for (const char* texte : {"%TOLVEX_ESSAI_INVALIDE%\\x", "%tolvex_essai_invalide%\\x"})
+        EXPECT_EQ(developper_variables(texte), texte);
 }
 
 TEST(ComparerSansCasse, AsciiSeulement) {
