@@ -52,7 +52,13 @@ std::optional<std::vector<Capture>> preparer_capture(const std::optional<std::st
                                                      std::uint8_t onglet) {
     if (!chemin) return std::nullopt;
     const std::filesystem::path p = chemin_capture(*chemin);
-    const std::u8string nom = p.filename().u8string();
+    // Trailing separators (and a final ".") end no component: the last one
+    // is the name before them.
+    std::filesystem::path dernier = p;
+    while ((dernier.filename().empty() || dernier.filename() == ".") && dernier.has_relative_path() &&
+           dernier.parent_path() != dernier)
+        dernier = dernier.parent_path();
+    const std::u8string nom = dernier.filename().u8string();
     if (a_une_extension(std::string_view(reinterpret_cast<const char*>(nom.data()), nom.size())))
         return std::vector<Capture>{Capture{onglet, p}};
     std::error_code erreur;

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "ui/capture.hpp"
@@ -126,6 +128,56 @@ TEST_F(Capture, RienDEcritMaisLaSequenceAvance) {
     enregistrer_capture(dossier_ / "absent" / "onglet.png", faite, bonne);
     EXPECT_TRUE(faite.load());
     EXPECT_FALSE(fs::exists(dossier_ / "absent"));
+}
+
+TEST_F(Capture, FichierOuDossierSelonLeDernierComposant) {
+    const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+    const auto texte = [](const fs::path& p) {
+        const auto u = p.u8string();
+        return std::string(u.begin(), u.end());
+    };
+    EXPECT_FALSE(tolvex::preparer_capture(std::nullopt, 3));
+
+    struct Cas {
+        const char* nom;  // under the test folder, '/' for the separator
+        bool separateur;  // the text ends with a separator
+        bool fichier;     // one image of the start tab, else the six of a folder
+    };
+    const Cas cas[] = {
+        {"tab.png", false, true},
+        {"shot.", false, true},        // an empty extension still names a file
+        {"img", false, false},
+        {".shots", false, false},      // its only dot is its first character
+        {"v1.2/img", false, false},    // a dot in a parent does not count
+        {"a/b/img", false, false},     // missing parents are created
+        {"arbre.png", true, true},     // the last component comes before the separator
+        {"dossier", true, false},
+    };
+    for (const Cas& c : cas) {
+        const std::string suffixe = c.separateur ? sep : std::string();
+        const fs::path p = dossier_ / fs::path(c.nom).make_preferred();
+        const std::string chemin = texte(p) + suffixe;
+        const auto captures = tolvex::preparer_capture(chemin, 3);
+        ASSERT_TRUE(captures) << chemin;
+        if (c.fichier) {
+            ASSERT_EQ(captures->size(), 1u) << chemin;
+            EXPECT_EQ(captures->front().onglet, 3) << chemin;
+            EXPECT_EQ(texte(captures->front().chemin), chemin);
+            EXPECT_FALSE(fs::exists(tolvex::chemin_capture(chemin))) << chemin;
+        } else {
+            const fs::path dossier = tolvex::chemin_capture(chemin);
+            EXPECT_TRUE(fs::is_directory(dossier)) << chemin;
+            EXPECT_EQ(*captures, tolvex::preparer_captures(dossier)) << chemin;
+        }
+    }
+    const auto six = tolvex::preparer_captures(dossier_);
+    const char* noms[] = {"1-bilan.png", "2-croissance.png", "3-explorer.png",
+                          "4-catalogue.png", "5-historique.png", "6-reglages.png"};
+    ASSERT_EQ(six.size(), 6u);
+    for (std::uint8_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(six[i].onglet, i);
+        EXPECT_EQ(six[i].chemin, dossier_ / noms[i]);
+    }
 }
 
 TEST(Icone, SeDecodeEn128SurFondTransparent) {
