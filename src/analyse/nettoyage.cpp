@@ -16,7 +16,9 @@
 namespace tolvex {
 
 EtatMenage& etat_menage() {
-    static EtatMenage etat;
+    // Never destroyed: a run still going when the program ends is not
+    // waited for, and must not store its result into a destroyed slot.
+    static EtatMenage& etat = *new EtatMenage;
     return etat;
 }
 

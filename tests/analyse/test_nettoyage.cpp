@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -141,4 +142,18 @@ TEST(NettoyageChemins, CleDuLecteur) {
     EXPECT_EQ(cle_lecteur("x"), "C:");
     EXPECT_EQ(cle_lecteur("\xC3\xA9\xC3\xA9"), "\xC3\x89");  // two bytes that make one letter: its upper case
     EXPECT_EQ(cle_lecteur("a\xC3\xA9"), "C:");               // the second byte does not end a character
+}
+
+TEST(NettoyageEtat, SurvitALaFinDuProgramme) {
+    // A run that ends while the program exits still finds its slot: the
+    // state is not among what the exit destroys. The child registers its
+    // check before the state exists, so the check runs after any
+    // destruction of it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto enfant = [] {
+        std::atexit([] { std::_Exit(etat_menage().resultat ? 0 : 1); });
+        etat_menage().resultat = ResultatMenage{"x", true, ""};
+        std::exit(2);
+    };
+    EXPECT_EXIT(enfant(), ::testing::ExitedWithCode(0), "");
 }
