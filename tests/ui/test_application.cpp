@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "aide/analyse_publiee.hpp"
+#include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
 #include "analyse/analyses.hpp"
 #include "commun/chemin.hpp"
@@ -17,23 +18,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // The data files these tests load (readings) come from a folder of their own.
-class DonneesTemp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        dossier_.emplace();
-        appdata_.emplace("APPDATA", chemin_depuis_natif(dossier_->natif()));
-    }
-    void TearDown() override {
-        appdata_.reset();
-        dossier_.reset();
-    }
-
-private:
-    std::optional<test::DossierTemp> dossier_;
-    std::optional<test::VariableTemp> appdata_;
-};
-
-const auto* const donnees = ::testing::AddGlobalTestEnvironment(new DonneesTemp);
+const auto* const donnees = ::testing::AddGlobalTestEnvironment(new test::DonneesTemp);
 
 // Records what the frame asks of the window.
 class FenetreFactice : public ui::Fenetre {

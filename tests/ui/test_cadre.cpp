@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
 #include "commun/chemin.hpp"
 #include "theme/theme.hpp"
@@ -17,23 +18,7 @@ using namespace tolvex;
 namespace {
 
 // The history file a tab click reads comes from a folder of its own.
-class DonneesTemp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        dossier_.emplace();
-        appdata_.emplace("APPDATA", chemin_depuis_natif(dossier_->natif()));
-    }
-    void TearDown() override {
-        appdata_.reset();
-        dossier_.reset();
-    }
-
-private:
-    std::optional<test::DossierTemp> dossier_;
-    std::optional<test::VariableTemp> appdata_;
-};
-
-const auto* const donnees = ::testing::AddGlobalTestEnvironment(new DonneesTemp);
+const auto* const donnees = ::testing::AddGlobalTestEnvironment(new test::DonneesTemp);
 
 // One ImGui frame over a 1180 x 800 display, inside a full-window panel.
 class Trame : public ::testing::Test {
