@@ -23,7 +23,9 @@ TEST(ListerLecteurs, TableDesLecteursAvecMasque) {
     EXPECT_EQ(liste[0].lettre, "C:");
     EXPECT_EQ(liste[0].etiquette, "");
     EXPECT_GT(liste[0].total, 0u);
-    EXPECT_EQ(espace_disque("c:"), espace_disque("C:"));
+    // Free space moves while other programs write: the letter's case shows in the total.
+    EXPECT_EQ(espace_disque("c:").second, espace_disque("C:").second);
+    EXPECT_GT(espace_disque("c:").second, 0u);
     EXPECT_EQ(espace_disque("D:"), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
     EXPECT_EQ(masque_lecteurs(), 1u << 2 | 1u << 3 | 1u << 4);
     EXPECT_EQ(lister_lecteurs(masque_lecteurs()).size(), 2u);
