@@ -40,6 +40,8 @@ void bulle(const std::string& texte_bulle) {
 // The drop-down of the earlier readings; the index chosen this frame, if any.
 std::optional<std::size_t> choisir_releve(const Application& app, const TextesCroissance& t, bool en) {
     std::optional<std::size_t> choix;
+    // On the drop-down's text line.
+    ImGui::AlignTextToFramePadding();
     afficher(texte(t.comparer));
     ImGui::SameLine();
     const std::vector<EntreeComparaison> entrees = entrees_comparaison(app.releves, en);
