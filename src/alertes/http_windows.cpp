@@ -4,6 +4,7 @@
 #include <string>
 
 #include "alertes/http.hpp"
+#include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
 
 namespace tolvex {
@@ -23,9 +24,9 @@ std::string texte_erreur_winhttp(DWORD code) {
     return texte + " (os error " + std::to_string(code) + ")";
 }
 
-struct Poignee {
+struct PoigneeHttp {
     HINTERNET h = nullptr;
-    ~Poignee() {
+    ~PoigneeHttp() {
         if (h) WinHttpCloseHandle(h);
     }
 };
@@ -52,12 +53,12 @@ Resultat<void> requete_post(std::string_view adresse, std::string_view corps, co
     const bool securise = parties.nScheme == INTERNET_SCHEME_HTTPS;
 
     // No user agent of our own; the system's proxy settings apply.
-    Poignee session{WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+    PoigneeHttp session{WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                                 WINHTTP_NO_PROXY_BYPASS, 0)};
     if (!session.h) return echec();
-    Poignee connexion{WinHttpConnect(session.h, hote.c_str(), parties.nPort, 0)};
+    PoigneeHttp connexion{WinHttpConnect(session.h, hote.c_str(), parties.nPort, 0)};
     if (!connexion.h) return echec();
-    Poignee requete{WinHttpOpenRequest(connexion.h, L"POST", chemin.c_str(), nullptr, WINHTTP_NO_REFERER,
+    PoigneeHttp requete{WinHttpOpenRequest(connexion.h, L"POST", chemin.c_str(), nullptr, WINHTTP_NO_REFERER,
                                        WINHTTP_DEFAULT_ACCEPT_TYPES, securise ? WINHTTP_FLAG_SECURE : 0)};
     if (!requete.h) return echec();
     // Redirections are not followed, as on the other platform: an answer

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "commun/environnement.hpp"
+#include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
 
 namespace tolvex {

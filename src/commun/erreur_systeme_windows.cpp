@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "commun/erreur_systeme.hpp"
+#include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
 
 namespace tolvex {

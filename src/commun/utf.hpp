@@ -17,15 +17,4 @@ bool est_utf8_valide(std::string_view texte);
 std::u16string utf8_vers_utf16(std::string_view texte);
 std::string utf16_vers_utf8(std::u16string_view texte);
 
-#ifdef _WIN32
-// Windows' wide strings are UTF-16.
-inline std::wstring large(std::string_view texte) {
-    const std::u16string u = utf8_vers_utf16(texte);
-    return std::wstring(u.begin(), u.end());
-}
-inline std::string etroit(std::wstring_view texte) {
-    return utf16_vers_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(texte.data()), texte.size()));
-}
-#endif
-
 }  // namespace tolvex

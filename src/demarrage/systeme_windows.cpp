@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "commun/erreur_systeme.hpp"
-#include "commun/poignee.hpp"
+#include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
 #include "demarrage/systeme.hpp"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commun/erreur_systeme.hpp"
+#include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
 #include "donnees/secrets.hpp"
 

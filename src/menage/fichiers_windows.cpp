@@ -4,6 +4,7 @@
 
 #include "commun/chemin.hpp"
 #include "commun/erreur_systeme.hpp"
+#include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
 #include "menage/plateforme.hpp"
 

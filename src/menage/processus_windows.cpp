@@ -8,7 +8,7 @@
 #include "commun/casse.hpp"
 #include "commun/environnement.hpp"
 #include "commun/erreur_systeme.hpp"
-#include "commun/poignee.hpp"
+#include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
 #include "demarrage/drapeaux.hpp"
 #include "menage/ligne_commande.hpp"

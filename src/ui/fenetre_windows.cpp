@@ -12,6 +12,7 @@
 #include <backends/imgui_impl_dx11.h>
 #include <backends/imgui_impl_win32.h>
 
+#include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
 #include "ui/boucle.hpp"
 #include "ui/fenetre.hpp"

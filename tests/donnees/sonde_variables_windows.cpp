@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "commun/utf.hpp"
+#include "commun/outils_windows.hpp"
 #include "sonde_variables.hpp"
 
 namespace tolvex::test {
