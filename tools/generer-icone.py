@@ -5,31 +5,16 @@ PNG and as the C++ byte array that the program carries.
 
 usage: tools/generer-icone.py [SRC_UI_DIR]   (default: src/ui beside tools/)
 """
-import math
 import os
-import struct
 import sys
-import zlib
+
+from dessin_icone import boite_arrondie, disque, pixels, png
 
 TAILLE = 128
-SUR = 4  # supersampling per axis, for smooth edges
 
 FOND = (0x1F, 0x25, 0x29)
 BLANC = (0xFF, 0xFF, 0xFF)
 VERT = (0x3C, 0xC4, 0x7E)
-
-
-def boite_arrondie(x, y, x0, y0, x1, y1, r):
-    """Signed distance to a rounded rectangle (negative inside)."""
-    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-    dx = abs(x - cx) - ((x1 - x0) / 2 - r)
-    dy = abs(y - cy) - ((y1 - y0) / 2 - r)
-    dehors = math.hypot(max(dx, 0.0), max(dy, 0.0))
-    return dehors + min(max(dx, dy), 0.0) - r
-
-
-def disque(x, y, cx, cy, r):
-    return math.hypot(x - cx, y - cy) - r
 
 
 def couleur(x, y):
@@ -47,40 +32,6 @@ def couleur(x, y):
     if disque(x, y, 93, 64, 6) <= 0:
         c = BLANC
     return c
-
-
-def pixels():
-    lignes = []
-    n = SUR * SUR
-    for py in range(TAILLE):
-        ligne = bytearray([0])  # PNG filter: none
-        for px in range(TAILLE):
-            r = g = b = a = 0
-            for sy in range(SUR):
-                for sx in range(SUR):
-                    c = couleur(px + (sx + 0.5) / SUR, py + (sy + 0.5) / SUR)
-                    if c is not None:
-                        r += c[0]
-                        g += c[1]
-                        b += c[2]
-                        a += 1
-            if a:
-                # Colours unpremultiplied: the average of the covered samples.
-                ligne += bytes((round(r / a), round(g / a), round(b / a), round(255 * a / n)))
-            else:
-                ligne += bytes(4)
-        lignes.append(bytes(ligne))
-    return b"".join(lignes)
-
-
-def png(donnees):
-    def bloc(type_, contenu):
-        corps = type_ + contenu
-        return struct.pack(">I", len(contenu)) + corps + struct.pack(">I", zlib.crc32(corps))
-
-    entete = struct.pack(">IIBBBBB", TAILLE, TAILLE, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + bloc(b"IHDR", entete)
-            + bloc(b"IDAT", zlib.compress(donnees, 9)) + bloc(b"IEND", b""))
 
 
 def source_cpp(octets):
@@ -103,7 +54,7 @@ def source_cpp(octets):
 def main():
     dossier = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "src", "ui")
-    octets = png(pixels())
+    octets = png(TAILLE, pixels(couleur, TAILLE))
     with open(os.path.join(dossier, "icone.png"), "wb") as f:
         f.write(octets)
     with open(os.path.join(dossier, "icone_donnees.cpp"), "w", encoding="utf-8", newline="\n") as f:

@@ -8,14 +8,13 @@ holding PNG images of 16, 24, 32, 48, 64 and 256 pixels:
 
 usage: tools/generer-icones-zone.py [SRC_ZONE_DIR]   (default: src/zone beside tools/)
 """
-import math
 import os
 import struct
 import sys
-import zlib
+
+from dessin_icone import boite_arrondie, disque, pixels, png
 
 TAILLES = (16, 24, 32, 48, 64, 256)
-SUR = 4  # supersampling per axis, for smooth edges
 
 # Drawn on a 128-unit square whatever the pixel size.
 UNITES = 128.0
@@ -23,19 +22,6 @@ FOND = (0x1F, 0x25, 0x29)
 CLAIR = (0xE8, 0xEC, 0xEF)
 VERT = (0x3C, 0xC4, 0x7E)
 ROUGE = (0xE0, 0x4B, 0x4B)
-
-
-def boite_arrondie(x, y, x0, y0, x1, y1, r):
-    """Signed distance to a rounded rectangle (negative inside)."""
-    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-    dx = abs(x - cx) - ((x1 - x0) / 2 - r)
-    dy = abs(y - cy) - ((y1 - y0) / 2 - r)
-    dehors = math.hypot(max(dx, 0.0), max(dy, 0.0))
-    return dehors + min(max(dx, dy), 0.0) - r
-
-
-def disque(x, y, cx, cy, r):
-    return math.hypot(x - cx, y - cy) - r
 
 
 def dessinateur(alerte, taille):
@@ -65,42 +51,6 @@ def dessinateur(alerte, taille):
     return couleur
 
 
-def pixels(alerte, taille):
-    couleur = dessinateur(alerte, taille)
-    echelle = UNITES / taille
-    n = SUR * SUR
-    lignes = []
-    for py in range(taille):
-        ligne = bytearray([0])  # PNG filter: none
-        for px in range(taille):
-            r = g = b = a = 0
-            for sy in range(SUR):
-                for sx in range(SUR):
-                    c = couleur((px + (sx + 0.5) / SUR) * echelle, (py + (sy + 0.5) / SUR) * echelle)
-                    if c is not None:
-                        r += c[0]
-                        g += c[1]
-                        b += c[2]
-                        a += 1
-            if a:
-                # Unpremultiplied: the average of the covered samples.
-                ligne += bytes((round(r / a), round(g / a), round(b / a), round(255 * a / n)))
-            else:
-                ligne += bytes(4)
-        lignes.append(bytes(ligne))
-    return b"".join(lignes)
-
-
-def png(taille, donnees):
-    def bloc(type_, contenu):
-        corps = type_ + contenu
-        return struct.pack(">I", len(contenu)) + corps + struct.pack(">I", zlib.crc32(corps))
-
-    entete = struct.pack(">IIBBBBB", taille, taille, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + bloc(b"IHDR", entete)
-            + bloc(b"IDAT", zlib.compress(donnees, 9)) + bloc(b"IEND", b""))
-
-
 def ico(images):
     """An .ico of PNG entries: images is a list of (size, png bytes)."""
     entete = struct.pack("<HHH", 0, 1, len(images))
@@ -119,7 +69,7 @@ def main():
     dossier = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "src", "zone")
     for nom, alerte in (("icone-normale.ico", False), ("icone-alerte.ico", True)):
-        images = [(t, png(t, pixels(alerte, t))) for t in TAILLES]
+        images = [(t, png(t, pixels(dessinateur(alerte, t), t, UNITES / t))) for t in TAILLES]
         octets = ico(images)
         with open(os.path.join(dossier, nom), "wb") as f:
             f.write(octets)
