@@ -2,12 +2,11 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
 #include "alertes/alertes.hpp"
 #include "commun/date.hpp"
@@ -424,12 +423,7 @@ protected:
         ASSERT_TRUE(enregistrer_reglages(fichier).ok());
     }
 
-    std::string lire_fichier() const {
-        std::ifstream f(temp.natif() / "Tolvex" / "reglages.json", std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
+    std::string lire_fichier() const { return test::lire_tout(temp.natif() / "Tolvex" / "reglages.json"); }
 
     // The settings copy handed to the thread: Pushover against a server
     // answering 500, ntfy against the test server.

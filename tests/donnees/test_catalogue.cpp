@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
 #include "demarrage/drapeaux.hpp"
 #include "donnees/catalogue.hpp"
@@ -14,22 +14,9 @@ using tolvex::test::VariableTemp;
 
 namespace {
 
-class CatalogueTest : public ::testing::Test {
+class CatalogueTest : public test::FichiersDonneesTest {
 protected:
-    DossierTemp temp;
-    VariableTemp appdata{"APPDATA", temp.texte()};
-
-    std::filesystem::path fichier() const { return temp.natif() / "Tolvex" / "catalogue.json"; }
-    void ecrire(const std::string& contenu) const {
-        std::filesystem::create_directories(temp.natif() / "Tolvex");
-        std::ofstream(fichier(), std::ios::binary) << contenu;
-    }
-    std::string lire() const {
-        std::ifstream f(fichier(), std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
+    CatalogueTest() : FichiersDonneesTest("catalogue.json") {}
     void TearDown() override { mode_demo = false; }
 };
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
 #include "commun/chemin.hpp"
 #include "commun/date.hpp"
@@ -15,23 +14,8 @@ using tolvex::test::VariableTemp;
 
 namespace {
 
-class Donnees : public ::testing::Test {
+class Donnees : public test::FichiersDonneesTest {
 protected:
-    DossierTemp temp;
-    VariableTemp appdata{"APPDATA", temp.texte()};
-
-    std::filesystem::path fichier(const std::string& nom) const { return temp.natif() / "Tolvex" / nom; }
-
-    std::string lire(const std::string& nom) const {
-        std::ifstream f(fichier(nom), std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    void ecrire(const std::string& nom, const std::string& contenu) const {
-        std::filesystem::create_directories(temp.natif() / "Tolvex");
-        std::ofstream(fichier(nom), std::ios::binary) << contenu;
-    }
     static Releve releve(std::uint64_t libre) {
         return Releve{"2026-01-01T00:00:00+01:00", libre, 1000, 1.5, {{"C:\\", 900}}};
     }

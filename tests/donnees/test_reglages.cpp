@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
 #include "demarrage/systeme.hpp"
 #include "donnees/json.hpp"
@@ -16,22 +16,9 @@ using tolvex::test::VariableTemp;
 
 namespace {
 
-class ReglagesTest : public ::testing::Test {
+class ReglagesTest : public test::FichiersDonneesTest {
 protected:
-    DossierTemp temp;
-    VariableTemp appdata{"APPDATA", temp.texte()};
-
-    std::filesystem::path fichier() const { return temp.natif() / "Tolvex" / "reglages.json"; }
-    void ecrire(const std::string& contenu) const {
-        std::filesystem::create_directories(temp.natif() / "Tolvex");
-        std::ofstream(fichier(), std::ios::binary) << contenu;
-    }
-    std::string lire() const {
-        std::ifstream f(fichier(), std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
+    ReglagesTest() : FichiersDonneesTest("reglages.json") {}
 };
 
 constexpr std::uint64_t gio = std::uint64_t{1} << 30;
