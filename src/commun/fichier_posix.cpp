@@ -8,6 +8,7 @@
 #include "commun/chemin.hpp"
 #include "commun/erreur_systeme.hpp"
 #include "commun/fichier.hpp"
+#include "commun/fichier_natif_posix.hpp"
 
 namespace tolvex {
 namespace {
@@ -37,7 +38,11 @@ Resultat<std::string> lire_fichier(std::string_view chemin) {
 }
 
 Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) {
-    const int fd = ::open(chemin_natif(chemin).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return ecrire_fichier_natif(chemin_natif(chemin), octets);
+}
+
+Resultat<void> ecrire_fichier_natif(const std::filesystem::path& natif, std::string_view octets) {
+    const int fd = ::open(natif.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return erreur_errno();
     std::size_t fait = 0;
     while (fait < octets.size()) {

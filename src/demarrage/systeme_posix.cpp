@@ -16,6 +16,7 @@
 #include "commun/casse.hpp"
 #include "commun/chemin.hpp"
 #include "commun/erreur_systeme.hpp"
+#include "commun/fichier_natif_posix.hpp"
 #include "commun/lecteurs_posix.hpp"
 #include "demarrage/autostart_posix.hpp"
 #include "demarrage/systeme.hpp"
@@ -69,24 +70,6 @@ Resultat<std::string> executable_natif() {
     if (n < 0) return erreur_errno();
     tampon.resize(static_cast<std::size_t>(n));
     return tampon;
-}
-
-Resultat<void> ecrire_tout(const std::string& chemin, const std::string& octets) {
-    const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return erreur_errno();
-    std::size_t fait = 0;
-    while (fait < octets.size()) {
-        const ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Erreur e = erreur_errno();
-            ::close(fd);
-            return e;
-        }
-        fait += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) return erreur_errno();
-    return {};
 }
 
 }  // namespace
@@ -159,7 +142,7 @@ Resultat<void> configurer_tache_demarrage(bool activer) {
     if (ec) return Erreur{texte_erreur_systeme(static_cast<std::uint32_t>(ec.value()))};
     const std::string entree = entree_autostart(exe.valeur());
     const std::string temporaire = fichier + ".tmp";
-    if (auto r = ecrire_tout(temporaire, entree); !r) return r;
+    if (auto r = ecrire_fichier_natif(temporaire, entree); !r) return r;
     if (::rename(temporaire.c_str(), fichier.c_str()) != 0) return erreur_errno();
     return {};
 }
