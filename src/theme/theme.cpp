@@ -211,32 +211,39 @@ PolicePoussee::PolicePoussee(Famille famille, float taille) {
 
 PolicePoussee::~PolicePoussee() { ImGui::PopFont(); }
 
-CarteSection::CarteSection(float largeur) {
+Encadre::Encadre(ImVec2 debut, float largeur, const StyleEncadre& style)
+    : style_(style), debut_(debut), largeur_(largeur) {
     ImGuiWindow* fenetre = ImGui::GetCurrentWindow();
-    debut_ = ImGui::GetCursorScreenPos();
-    largeur_ = largeur > 0 ? largeur : ImGui::GetContentRegionAvail().x;
     plans_.Split(fenetre->DrawList, 2);
     plans_.SetCurrentChannel(fenetre->DrawList, 1);
     // Full-width content (grids, wrapped text) stops at the inner margin.
     ancien_bord_travail_ = fenetre->WorkRect.Max.x;
     ancien_bord_contenu_ = fenetre->ContentRegionRect.Max.x;
-    fenetre->WorkRect.Max.x = fenetre->ContentRegionRect.Max.x = debut_.x + largeur_ - marge_carte;
-    ImGui::SetCursorScreenPos(ImVec2(debut_.x + marge_carte, debut_.y + marge_carte));
+    fenetre->WorkRect.Max.x = fenetre->ContentRegionRect.Max.x = debut_.x + largeur_ - style_.droite;
+    ImGui::SetCursorScreenPos(ImVec2(debut_.x + style_.gauche, debut_.y + style_.haut));
     ImGui::BeginGroup();
 }
 
-CarteSection::~CarteSection() {
+Encadre::~Encadre() {
     ImGuiWindow* fenetre = ImGui::GetCurrentWindow();
     ImGui::EndGroup();
     fenetre->WorkRect.Max.x = ancien_bord_travail_;
     fenetre->ContentRegionRect.Max.x = ancien_bord_contenu_;
-    const ImVec2 fin(debut_.x + largeur_, ImGui::GetItemRectMax().y + marge_carte);
+    const ImVec2 fin(debut_.x + largeur_, ImGui::GetItemRectMax().y + style_.bas);
     plans_.SetCurrentChannel(fenetre->DrawList, 0);
-    fenetre->DrawList->AddRectFilled(debut_, fin, vers_imgui(blanc), rayon_carte);
-    fenetre->DrawList->AddRect(debut_, fin, vers_imgui(bordure), rayon_carte, 0, 1.0f);
+    fenetre->DrawList->AddRectFilled(debut_, fin, vers_imgui(style_.fond), style_.rayon);
+    if (style_.bordure) fenetre->DrawList->AddRect(debut_, fin, vers_imgui(*style_.bordure), style_.rayon, 0, 1.0f);
     plans_.Merge(fenetre->DrawList);
-    ImGui::SetCursorScreenPos(debut_);
-    ImGui::Dummy(ImVec2(fin.x - debut_.x, fin.y - debut_.y));
+    if (style_.reserver) {
+        ImGui::SetCursorScreenPos(debut_);
+        ImGui::Dummy(ImVec2(fin.x - debut_.x, fin.y - debut_.y));
+    } else {
+        ImGui::SetCursorScreenPos(ImVec2(debut_.x, fin.y));
+    }
 }
+
+CarteSection::CarteSection(float largeur)
+    : encadre_(ImGui::GetCursorScreenPos(), largeur > 0 ? largeur : ImGui::GetContentRegionAvail().x,
+               {blanc, bordure, rayon_carte, marge_carte, marge_carte, marge_carte, marge_carte, true}) {}
 
 }  // namespace tolvex::theme

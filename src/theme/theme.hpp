@@ -68,22 +68,43 @@ inline ImVec4 vers_imgui_vec(Couleur c, float alpha = 1.0f) {
     return ImVec4(c.r() / 255.0f, c.g() / 255.0f, c.b() / 255.0f, alpha);
 }
 
+// A fill (and border) drawn behind content once the content's height is
+// known: the content is drawn while the object lives, inside the margins.
+// With reserver, the frame is one item of the layout; otherwise the cursor
+// goes right below it, with no spacing.
+struct StyleEncadre {
+    Couleur fond;
+    std::optional<Couleur> bordure;  // 1 point wide
+    float rayon = 0;
+    float gauche = 0, droite = 0, haut = 0, bas = 0;
+    bool reserver = false;
+};
+
+class Encadre {
+public:
+    Encadre(ImVec2 debut, float largeur, const StyleEncadre& style);
+    ~Encadre();
+    Encadre(const Encadre&) = delete;
+    Encadre& operator=(const Encadre&) = delete;
+
+private:
+    StyleEncadre style_;
+    ImDrawListSplitter plans_;
+    ImVec2 debut_;
+    float largeur_;
+    float ancien_bord_travail_;
+    float ancien_bord_contenu_;
+};
+
 // The section card: white, stroke 1 #D9DCD6, corner radius 6, inner margin
 // 16 on every side, no shadow. Its content is drawn while the object lives;
 // a width of 0 or less takes the available width.
 class CarteSection {
 public:
     explicit CarteSection(float largeur = 0.0f);
-    ~CarteSection();
-    CarteSection(const CarteSection&) = delete;
-    CarteSection& operator=(const CarteSection&) = delete;
 
 private:
-    ImDrawListSplitter plans_;
-    ImVec2 debut_;
-    float largeur_;
-    float ancien_bord_travail_;
-    float ancien_bord_contenu_;
+    Encadre encadre_;
 };
 
 inline constexpr float rayon_carte = 6.0f;

@@ -34,46 +34,17 @@ using ui::TexteStyle;
 
 namespace {
 
-// A full-width panel: its fill (and border) drawn behind its content once
-// the content's height is known; the next panel starts right below it.
+// A full-width panel: its fill (and border) drawn behind its content; the
+// next panel starts right below it.
 class Bande {
 public:
     Bande(theme::Couleur fond, float gauche, float droite, float haut, float bas, bool bordure)
-        : fond_(fond), bas_(bas), bordure_(bordure) {
-        ImGuiWindow* w = ImGui::GetCurrentWindow();
-        debut_ = ImVec2(w->Pos.x, ImGui::GetCursorScreenPos().y);
-        largeur_ = w->Size.x;
-        plans_.Split(w->DrawList, 2);
-        plans_.SetCurrentChannel(w->DrawList, 1);
-        ancien_travail_ = w->WorkRect.Max.x;
-        ancien_contenu_ = w->ContentRegionRect.Max.x;
-        w->WorkRect.Max.x = w->ContentRegionRect.Max.x = debut_.x + largeur_ - droite;
-        ImGui::SetCursorScreenPos(ImVec2(debut_.x + gauche, debut_.y + haut));
-        ImGui::BeginGroup();
-    }
-    ~Bande() {
-        ImGuiWindow* w = ImGui::GetCurrentWindow();
-        ImGui::EndGroup();
-        w->WorkRect.Max.x = ancien_travail_;
-        w->ContentRegionRect.Max.x = ancien_contenu_;
-        const ImVec2 fin(debut_.x + largeur_, ImGui::GetItemRectMax().y + bas_);
-        plans_.SetCurrentChannel(w->DrawList, 0);
-        w->DrawList->AddRectFilled(debut_, fin, vers_imgui(fond_));
-        if (bordure_) w->DrawList->AddRect(debut_, fin, vers_imgui(theme::bordure), 0.0f, 0, 1.0f);
-        plans_.Merge(w->DrawList);
-        ImGui::SetCursorScreenPos(ImVec2(debut_.x, fin.y));
-    }
-    Bande(const Bande&) = delete;
-    Bande& operator=(const Bande&) = delete;
+        : encadre_(ImVec2(ImGui::GetCurrentWindow()->Pos.x, ImGui::GetCursorScreenPos().y),
+                   ImGui::GetCurrentWindow()->Size.x,
+                   {fond, bordure ? std::optional(theme::bordure) : std::nullopt, 0, gauche, droite, haut, bas, false}) {}
 
 private:
-    theme::Couleur fond_;
-    float bas_;
-    bool bordure_;
-    ImDrawListSplitter plans_;
-    ImVec2 debut_;
-    float largeur_ = 0;
-    float ancien_travail_ = 0, ancien_contenu_ = 0;
+    theme::Encadre encadre_;
 };
 
 float bord_droit() { return ImGui::GetCurrentWindow()->WorkRect.Max.x; }
