@@ -121,6 +121,15 @@ bool publier_fenetres_zone(std::shared_ptr<FenetresPartagees> fenetres) {
     return publie;
 }
 
+void demarrer_zone(std::shared_ptr<FenetresPartagees> fenetres, ServicesZone services) {
+    publier_fenetres_zone(fenetres);
+    try {
+        std::thread(executer_zone, std::move(fenetres), std::move(services)).detach();
+    } catch (const std::system_error&) {
+        // The window works without the notification area.
+    }
+}
+
 SousSeuilPrecedents& sous_seuil_precedents() {
     static SousSeuilPrecedents s;
     return s;

@@ -5,8 +5,6 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
-#include <system_error>
-#include <thread>
 
 #include "zone/icone.hpp"
 #include "zone/zone.hpp"
@@ -175,15 +173,6 @@ void executer_zone(std::shared_ptr<FenetresPartagees> fenetres, ServicesZone ser
     }
     detruire_fenetre(h);
     zone_interne::definir_services_du_fil(nullptr);
-}
-
-void demarrer_zone(std::shared_ptr<FenetresPartagees> fenetres, ServicesZone services) {
-    publier_fenetres_zone(fenetres);
-    try {
-        std::thread(executer_zone, std::move(fenetres), std::move(services)).detach();
-    } catch (const std::system_error&) {
-        // The window works without the notification area.
-    }
 }
 
 }  // namespace tolvex
