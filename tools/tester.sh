@@ -71,4 +71,17 @@ wineserver -k || true
 wineserver -w
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1
-ctest --test-dir build/windows -j "$coeurs" --output-on-failure
+# Wine has been seen ending a test program in 0.01 s, silently, before its
+# main. A failed test that printed nothing never ran: those, and only when no
+# other test failed, run once more with Wine's error messages on. A test that
+# printed anything and failed is a failure.
+if ! ctest --test-dir build/windows -j "$coeurs" --output-on-failure; then
+  journal=build/windows/Testing/Temporary/LastTest.log
+  echoues=$(cut -d: -f2 build/windows/Testing/Temporary/LastTestsFailed.log | sort)
+  muets=$(awk '/^[0-9]+\/[0-9]+ Test: /{nom=$3} /^Output:$/{sortie=NR}
+               NR==sortie+2 && /^<end of output>$/{print nom}' "$journal" | sort)
+  [ -n "$echoues" ] && [ "$echoues" = "$muets" ] || exit 1
+  echo "== Wine started nothing for: $(echo $muets); once more"
+  WINEDEBUG=-all,err+all ctest --test-dir build/windows --output-on-failure \
+    -R "^($(echo $muets | tr ' ' '|'))\$" || exit 1
+fi
