@@ -49,6 +49,12 @@ TEST(ListageWindows, RacineDejaPrefixee) {
 }
 
 TEST(ListageWindows, RacineDeLecteur) {
+    // Wine keeps its drives in the prefix's dosdevices folder, so a letter
+    // defined here would not reach the fixture; and while it exists,
+    // GetLogicalDrives in the test programs running beside this one may miss
+    // other drives, C: included.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "Wine: a defined drive letter does not reach its folder";
     Fixture f;
     f.fichier("pagefile.sys", taille_gros_fichier + 1);
     f.fichier("Windows/gros.bin", taille_gros_fichier);
@@ -72,8 +78,7 @@ TEST(ListageWindows, RacineDeLecteur) {
         }
     } retrait{nom, cible};
     const std::wstring test = std::wstring(nom) + L"\\Windows";
-    if (GetFileAttributesW(test.c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "a drive letter defined here does not reach its folder (Wine keeps its drives elsewhere)";
+    ASSERT_NE(GetFileAttributesW(test.c_str()), INVALID_FILE_ATTRIBUTES) << "the defined letter does not reach the fixture";
 
     const std::string racine = std::string(1, static_cast<char>(lettre)) + ":\\";
     Progression p;
