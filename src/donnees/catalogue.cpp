@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "commun/chemin.hpp"
+#include "commun/utf.hpp"
 #include "demarrage/drapeaux.hpp"
 #include "donnees/fichiers.hpp"
 #include "donnees/json.hpp"
@@ -18,10 +19,17 @@ std::string_view sans_barres_finales(std::string_view s) {
     return s;
 }
 
+// Unicode White_Space, so that a command of no-break spaces is as empty as one
+// of plain blanks.
 bool est_blanc(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    });
+    for (std::size_t pos = 0; pos < s.size();) {
+        const char32_t c = decoder_utf8(s, pos);
+        const bool blanc = (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+                           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+                           c == 0x205F || c == 0x3000;
+        if (!blanc) return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -228,6 +228,33 @@ TEST_F(CatalogueTest, CommandeHeriteeDevientPowershell) {
     EXPECT_EQ(charger_catalogue().perso[0].action, Action(Powershell{"  Remove-Item C:\\a\\* -Recurse "}));
 }
 
+TEST_F(CatalogueTest, CommandeHeriteeBlancheAuSensUnicode) {
+    // White space beyond ASCII (no-break spaces, ideographic space, line
+    // separator) does not make a command; one visible character does.
+    struct Cas {
+        const char* commande;  // as written inside the JSON text
+        bool devient_powershell;
+    };
+    const Cas cas[] = {
+        {"\\u00a0", false},
+        {" \\u202f\\u3000\\t", false},
+        {"\\u2028\\u2029\\u0085\\u1680\\u2000\\u200a\\u205f", false},
+        {"\\u000b\\f\\r\\n", false},
+        {"\\u00a0x\\u00a0", true},
+        {"\\u200b", true},  // zero-width space is not white space
+        {"\\u00e9", true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.commande);
+        ecrire(std::string(R"({"coupables": [{"nom": "Ancien", "type": "dossier", "chemin": "C:\\a", "seuilGo": 1,)") +
+               R"( "commande": ")" + c.commande + R"("}]})");
+        const Catalogue cat = charger_catalogue();
+        ASSERT_EQ(cat.perso.size(), 1u);
+        EXPECT_EQ(std::holds_alternative<Powershell>(cat.perso[0].action), c.devient_powershell);
+        EXPECT_EQ(cat.perso[0].commande.empty(), c.devient_powershell);
+    }
+}
+
 TEST_F(CatalogueTest, FichierInvalideDonneDesListesVides) {
     // One entry without its chemin spoils the whole file.
     ecrire(R"({"coupables": [{"nom": "Bon", "type": "dossier", "chemin": "C:\\a", "seuilGo": 1},
