@@ -49,6 +49,9 @@ Resultat<void> requete_post(std::string_view adresse, std::string_view corps, co
     std::wstring chemin;
     if (parties.lpszUrlPath) chemin.assign(parties.lpszUrlPath, parties.dwUrlPathLength);
     if (parties.lpszExtraInfo) chemin.append(parties.lpszExtraInfo, parties.dwExtraInfoLength);
+    // The extra part holds the fragment too, which is never sent: WinHTTP
+    // would put it in the path as %23.
+    if (const auto diese = chemin.find(L'#'); diese != std::wstring::npos) chemin.erase(diese);
     if (chemin.empty()) chemin = L"/";
     const bool securise = parties.nScheme == INTERNET_SCHEME_HTTPS;
 

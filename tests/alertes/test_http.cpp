@@ -60,6 +60,30 @@ TEST(ClientHttp, PosteUnTexteAvecSesEntetesSeulement) {
     EXPECT_EQ(recues[0].entete("Expect"), std::nullopt);
 }
 
+TEST(ClientHttp, LaLigneDeRequeteSuitLAdresseSansSonFragment) {
+    ServeurHttp serveur;
+    ASSERT_TRUE(serveur.pret());
+    struct Cas {
+        std::string suite;  // after scheme, host and port
+        std::string ligne;
+    };
+    const Cas cas[] = {
+        {"", "POST / HTTP/1.1"},
+        {"/", "POST / HTTP/1.1"},
+        {"/a/b?x=1&y=2", "POST /a/b?x=1&y=2 HTTP/1.1"},
+        // The fragment stays on the client's side.
+        {"/sujet#ancre", "POST /sujet HTTP/1.1"},
+        {"#ancre", "POST / HTTP/1.1"},
+        {"/sujet?x=1#ancre", "POST /sujet?x=1 HTTP/1.1"},
+    };
+    for (const Cas& c : cas) {
+        ASSERT_TRUE(poster_texte(serveur.adresse() + c.suite, "x", {}).ok()) << c.suite;
+        const auto recues = serveur.requetes();
+        ASSERT_FALSE(recues.empty());
+        EXPECT_EQ(recues.back().ligne, c.ligne) << c.suite;
+    }
+}
+
 TEST(ClientHttp, UnGrosCorpsArriveEntier) {
     ServeurHttp serveur;
     ASSERT_TRUE(serveur.pret());
