@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commun/chemin.hpp"
+#include "commun/date.hpp"
 #include "fixture.hpp"
 #include "scan/scanner.hpp"
 
@@ -43,7 +46,11 @@ TEST(Scanner, SommesOrdreEtGrosFichiers) {
     p.fichiers = 5;  // added to, never reset
     p.octets = 1;
     const std::string racine = f.chemin();
+    const DateLocale avant = maintenant();
+    const auto debut = std::chrono::steady_clock::now();
     const Analyse a = scanner_lecteur(racine, p);
+    const auto ecoule = std::chrono::steady_clock::now() - debut;
+    const DateLocale apres = maintenant();
 
     const std::uint64_t total = 100 + (taille_gros_fichier - 1) + (taille_gros_fichier + 10) +
                                 taille_gros_fichier + 7 + 35;
@@ -78,7 +85,14 @@ TEST(Scanner, SommesOrdreEtGrosFichiers) {
     EXPECT_EQ(p.octets.load(), 1u + total);
     EXPECT_EQ(p.illisibles.load(), 0u);
     EXPECT_EQ(a.illisibles, 0u);
-    EXPECT_GE(a.duree.count(), 0);
+    // The walk's own time lies inside the time around the call, and its date
+    // is the end of the walk with the local offset of that moment.
+    EXPECT_GT(a.duree.count(), 0);
+    EXPECT_LE(a.duree, ecoule);
+    const auto instant = [](const DateLocale& d) { return std::pair(d.secondes, d.nanos); };
+    EXPECT_LE(instant(avant), instant(a.date));
+    EXPECT_LE(instant(a.date), instant(apres));
+    EXPECT_EQ(a.date.decalage, decalage_local(a.date.secondes));
 }
 
 TEST(Scanner, ParcourirDossierDonneLeNomDemande) {
