@@ -1,5 +1,6 @@
 #include "scan/scanner.hpp"
 
+#include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
@@ -112,6 +113,12 @@ Noeud parcourir(const std::string& chemin, std::string nom, const CheminNatif& n
 
 Noeud parcourir_dossier(std::string_view chemin, std::string_view nom, Progression& progression,
                         ListeGros& gros) {
+    // The walk recurses once per level, and long paths allow some 16,000
+    // levels: the pool's threads get the stack the program's own threads
+    // get from the link. Set before the pool's first threads start; never
+    // released, since a walk may still run while the program ends.
+    static const auto* const pile = new tbb::global_control(tbb::global_control::thread_stack_size, 64u << 20);
+    (void)pile;
     return parcourir(std::string(chemin), std::string(nom), natif_a_lister(chemin), progression, gros);
 }
 

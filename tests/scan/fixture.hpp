@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 // Windows listing walks the same disk as the POSIX one).
 fs::path base_fixtures();
 
+// Platform: the stack the calling thread has, reserved, in bytes.
+std::size_t pile_du_fil();
+
 // A UTF-8 text as a native path.
 fs::path natif_u8(std::string_view utf8);
 

@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "fixture.hpp"
@@ -10,6 +12,12 @@ fs::path base_fixtures() {
     std::error_code ec;
     if (fs::is_directory(L"Z:\\tmp", ec)) return L"Z:\\tmp";
     return fs::temp_directory_path();
+}
+
+std::size_t pile_du_fil() {
+    ULONG_PTR bas = 0, haut = 0;
+    GetCurrentThreadStackLimits(&bas, &haut);
+    return haut - bas;
 }
 
 }  // namespace tolvex::essai

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -213,4 +218,26 @@ TEST(Scanner, ArbreGenereCompteCommeLeDisque) {
     EXPECT_EQ(gros_relatifs(a), attendu.gros);
     EXPECT_TRUE(std::is_sorted(a.gros_fichiers.begin(), a.gros_fichiers.end(),
                                [](const GrosFichier& x, const GrosFichier& y) { return x.taille > y.taille; }));
+}
+
+// Each folder level of a walk takes stack on whichever pool thread runs it:
+// the pool's threads must have room for the deepest trees long paths allow.
+TEST(Scanner, LesFilsDuPoolOntLaPileDesArbresProfonds) {
+    Fixture f;
+    for (int i = 0; i < 8; ++i) f.fichier("d" + std::to_string(i) + "/x", 1);
+    Progression p;
+    ASSERT_EQ(scanner_lecteur(f.chemin(), p).arbre.enfants.size(), 8u);
+
+    const auto soi = std::this_thread::get_id();
+    std::mutex verrou;
+    std::size_t plus_petite = SIZE_MAX;
+    tbb::parallel_for(0, 10000, [&](int) {
+        if (std::this_thread::get_id() == soi) return;
+        const std::size_t pile = pile_du_fil();
+        std::lock_guard v(verrou);
+        plus_petite = std::min(plus_petite, pile);
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    });
+    if (plus_petite == SIZE_MAX) GTEST_SKIP() << "the pool has no thread of its own here";
+    EXPECT_GE(plus_petite, std::size_t{64} << 20);
 }
