@@ -11,11 +11,6 @@
 namespace tolvex {
 namespace {
 
-bool est_blanc(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 // Decoded as UTF-8 (invalid bytes replaced), surrounding white space removed.
 std::string texte_net(const std::string& octets) {
     std::u32string points;

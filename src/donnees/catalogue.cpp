@@ -21,14 +21,9 @@ std::string_view sans_barres_finales(std::string_view s) {
 
 // Unicode White_Space, so that a command of no-break spaces is as empty as one
 // of plain blanks.
-bool est_blanc(std::string_view s) {
-    for (std::size_t pos = 0; pos < s.size();) {
-        const char32_t c = decoder_utf8(s, pos);
-        const bool blanc = (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-                           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-                           c == 0x205F || c == 0x3000;
-        if (!blanc) return false;
-    }
+bool commande_blanche(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();)
+        if (!est_blanc(decoder_utf8(s, pos))) return false;
     return true;
 }
 
@@ -52,7 +47,7 @@ Catalogue charger_catalogue() {
     const std::string chemin = joindre_chemin(trouver_dossier_donnees(), "catalogue.json");
     FichierPerso perso = charger_json(chemin, FichierPerso{});
     for (Coupable& k : perso.coupables) {
-        if (std::holds_alternative<Aucune>(k.action) && !est_blanc(k.commande)) {
+        if (std::holds_alternative<Aucune>(k.action) && !commande_blanche(k.commande)) {
             k.action = Powershell{k.commande};
             k.commande.clear();
         }

@@ -22,13 +22,6 @@ std::string formater_jour(const DateLocale& date, const char* motif) {
     return std::string(tampon, n);
 }
 
-// The White_Space property of Unicode.
-bool est_blanc(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
 Coupable copie_du_jour(Coupable c) {
     c.decouvert = date_du_jour(maintenant());
     return c;
