@@ -117,8 +117,8 @@ Noeud parcourir_dossier(std::string_view chemin, std::string_view nom, Progressi
     // levels: the pool's threads get the stack the program's own threads
     // get from the link. Set before the pool's first threads start; never
     // released, since a walk may still run while the program ends.
-    static const auto* const pile = new tbb::global_control(tbb::global_control::thread_stack_size, 64u << 20);
-    (void)pile;
+    [[maybe_unused]] static const auto* const pile =
+        new tbb::global_control(tbb::global_control::thread_stack_size, 64u << 20);
     return parcourir(std::string(chemin), std::string(nom), natif_a_lister(chemin), progression, gros);
 }
 

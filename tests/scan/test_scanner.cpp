@@ -234,8 +234,11 @@ TEST(Scanner, LesFilsDuPoolOntLaPileDesArbresProfonds) {
     tbb::parallel_for(0, 10000, [&](int) {
         if (std::this_thread::get_id() == soi) return;
         const std::size_t pile = pile_du_fil();
-        std::lock_guard v(verrou);
-        plus_petite = std::min(plus_petite, pile);
+        {
+            std::lock_guard v(verrou);
+            plus_petite = std::min(plus_petite, pile);
+        }
+        // Long enough for the pool's threads to take some of the tasks.
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     });
     if (plus_petite == SIZE_MAX) GTEST_SKIP() << "the pool has no thread of its own here";
