@@ -163,4 +163,10 @@ std::map<std::string, Attendu> sommes_de(const Noeud& racine) {
     return ::testing::AssertionSuccess();
 }
 
+const Noeud* enfant(const Noeud& n, std::string_view nom) {
+    for (const Noeud& e : n.enfants)
+        if (e.nom == nom) return &e;
+    return nullptr;
+}
+
 }  // namespace tolvex::essai

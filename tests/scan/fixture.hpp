@@ -66,6 +66,9 @@ ArbreGenere generer_arbre(const Fixture& f, std::uint64_t graine, unsigned dossi
 // The big files of a walk with the root path taken off, ordered by size then path.
 std::vector<GrosFichier> gros_relatifs(const Analyse& a);
 
+// The child of n named nom, or null.
+const Noeud* enfant(const Noeud& n, std::string_view nom);
+
 // The same map read from a walked tree.
 std::map<std::string, Attendu> sommes_de(const Noeud& racine);
 

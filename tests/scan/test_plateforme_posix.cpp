@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "aide/dossier_temp.hpp"
 #include "fixture.hpp"
 #include "scan/listage.hpp"
 #include "scan/scanner.hpp"
@@ -24,29 +25,6 @@ using namespace tolvex;
 using namespace tolvex::essai;
 
 namespace {
-
-const Noeud* enfant(const Noeud& n, std::string_view nom) {
-    for (const Noeud& e : n.enfants)
-        if (e.nom == nom) return &e;
-    return nullptr;
-}
-
-class VariableLecteurs {
-public:
-    explicit VariableLecteurs(const std::string& valeur) {
-        if (const char* v = std::getenv("TOLVEX_LECTEURS")) avant_ = v;
-        ::setenv("TOLVEX_LECTEURS", valeur.c_str(), 1);
-    }
-    ~VariableLecteurs() {
-        if (avant_)
-            ::setenv("TOLVEX_LECTEURS", avant_->c_str(), 1);
-        else
-            ::unsetenv("TOLVEX_LECTEURS");
-    }
-
-private:
-    std::optional<std::string> avant_;
-};
 
 // Root reads through any permission; without CAP_DAC_OVERRIDE and
 // CAP_DAC_READ_SEARCH it is held to the mode bits like anyone. Capabilities
@@ -136,7 +114,7 @@ TEST(ListagePosix, RacineDeLecteur) {
     Fixture f;
     f.fichier("pagefile.sys", taille_gros_fichier + 1);
     f.fichier("Windows/gros.bin", taille_gros_fichier);
-    VariableLecteurs lecteurs("C:=" + f.natif().string());
+    test::VariableTemp lecteurs("TOLVEX_LECTEURS", "C:=" + f.natif().string());
     EXPECT_EQ(natif_a_lister("C:\\"), f.natif().string());
     EXPECT_EQ(natif_enfant("/", "usr"), "/usr");
     EXPECT_EQ(natif_enfant("/tmp", "x"), "/tmp/x");

@@ -21,12 +21,6 @@ using namespace tolvex::essai;
 
 namespace {
 
-const Noeud* enfant(const Noeud& n, std::string_view nom) {
-    for (const Noeud& e : n.enfants)
-        if (e.nom == nom) return &e;
-    return nullptr;
-}
-
 std::vector<std::string> noms(const Noeud& n) {
     std::vector<std::string> s;
     for (const Noeud& e : n.enfants) s.push_back(e.nom);
