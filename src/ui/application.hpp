@@ -73,7 +73,8 @@ struct Application {
     std::optional<Horloge::time_point> pret_depuis;
     bool capture_demandee = false;
     std::shared_ptr<std::atomic<bool>> capture_faite = std::make_shared<std::atomic<bool>>(false);
-    // When capture mode began, and whether it gave up waiting for an analysis.
+    // When capture mode began, or last saw an analysis running, and whether
+    // it gave up waiting for an analysis.
     Horloge::time_point debut_capture = Horloge::now();
     bool capture_abandonnee = false;
 };
@@ -97,7 +98,7 @@ void debut_de_trame(Application& app, ui::Fenetre& fenetre);
 
 // Frame step 1, only while captures is set. Gives up (capture_abandonnee,
 // a line on standard error, the window closed) when no image could be
-// taken within attente_max_capture.
+// taken within attente_max_capture of no analysis running.
 void etape_capture(Application& app, ui::Fenetre& fenetre);
 void etape_capture(Application& app, ui::Fenetre& fenetre, Application::Horloge::time_point maintenant);
 

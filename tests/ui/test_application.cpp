@@ -194,6 +194,25 @@ TEST(Application, CaptureAttendUneAnalyseDuLecteurChoisi) {
     EXPECT_TRUE(h.captures.empty());
 }
 
+TEST(Application, CaptureAttendLaFinDUneLongueAnalyse) {
+    // A walk longer than the wait: the count starts again once it ends.
+    Application app = application_capture("Q:", 1);
+    const auto t0 = app.debut_capture;
+    etat_analyses().en_cours.store(true);
+    FenetreFactice f;
+    etape_capture(app, f, t0 + 300s);
+    etat_analyses().en_cours.store(false);
+    EXPECT_FALSE(f.fermee);
+    FenetreFactice g;
+    etape_capture(app, g, t0 + 420s);
+    EXPECT_FALSE(g.fermee);
+    EXPECT_FALSE(app.capture_abandonnee);
+    FenetreFactice h;
+    etape_capture(app, h, t0 + 421s);
+    EXPECT_TRUE(h.fermee);
+    EXPECT_TRUE(app.capture_abandonnee);
+}
+
 TEST(Application, PasDImagePendantUneAnalyse) {
     AnalysePubliee analyse("Q:");
     Application app = application_capture("Q:", 1);
