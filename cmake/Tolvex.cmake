@@ -38,6 +38,7 @@ endfunction()
 # GoogleTest program per module, run by ctest (through wine when
 # cross-compiled). LECTEURS: it fills the fixture drives, which under Wine are
 # the same two folders for every program, so such programs run one at a time.
+# Every test program ends the oneTBB pool before it exits (tests/aide/fin_du_pool.cpp).
 function(tolvex_test nom)
   cmake_parse_arguments(T "LECTEURS" "" "SOURCES;PAIRES;DEPENDANCES" ${ARGN})
   set(fichiers ${T_SOURCES})
@@ -48,8 +49,8 @@ function(tolvex_test nom)
   if(NOT presents)
     return()
   endif()
-  add_executable(test_${nom} ${fichiers})
-  target_link_libraries(test_${nom} PRIVATE ${T_DEPENDANCES} GTest::gmock GTest::gtest_main)
+  add_executable(test_${nom} ${fichiers} ${PROJECT_SOURCE_DIR}/tests/aide/fin_du_pool.cpp)
+  target_link_libraries(test_${nom} PRIVATE ${T_DEPENDANCES} TBB::tbb GTest::gmock GTest::gtest_main)
   target_include_directories(test_${nom} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${nom} COMMAND test_${nom})
   set_tests_properties(${nom} PROPERTIES ENVIRONMENT "TOLVEX_SOURCES=${PROJECT_SOURCE_DIR}")
