@@ -101,6 +101,34 @@ TEST(Evaluation, EtoileDonneUnEtatParDossier) {
     EXPECT_EQ(etats[2].etat, Etat::Ok);  // each match judged alone, never summed
 }
 
+TEST(Evaluation, CiblesRustJugeesChacuneSeule) {
+    // Only folders named target that carry CACHEDIR.TAG count, each one a status.
+    auto cible = [](std::uint64_t octets) {
+        Noeud n = dossier("target", octets);
+        n.cachedir = true;
+        return n;
+    };
+    const Noeud arbre = dossier(
+        "C:\\", 0,
+        {dossier("Users", 0,
+                 {dossier("ana", 0,
+                          {dossier("projets", 0, {dossier("gros", 0, {cible(9 * Gio)}), dossier("petit", 0, {cible(Gio)}),
+                                                  dossier("faux", 0, {dossier("target", 20 * Gio)})})})})});
+    const auto etats =
+        evaluer_coupables(perso({coupable("Rust", "rust-target", "C:\\Users\\ana", 8, CargoClean{})}), arbre, "C:");
+    ASSERT_EQ(etats.size(), 2u);
+    EXPECT_EQ(etats[0].chemin, "C:\\Users\\ana\\projets\\gros\\target");
+    EXPECT_EQ(etats[0].taille, 9 * Gio);
+    EXPECT_EQ(etats[0].etat, Etat::ANettoyer);
+    EXPECT_EQ(etats[1].chemin, "C:\\Users\\ana\\projets\\petit\\target");
+    EXPECT_EQ(etats[1].etat, Etat::Ok);  // 9 + 1 is above 8, but never summed
+
+    const auto aucun =
+        evaluer_coupables(perso({coupable("Rust", "rust-target", "C:\\Users\\bob", 8, CargoClean{})}), arbre, "C:");
+    ASSERT_EQ(aucun.size(), 1u);
+    EXPECT_EQ(aucun[0].etat, Etat::Absent);
+}
+
 TEST(Evaluation, DeuxEcrituresDUnMemeDossier) {
     VariableTemp var("TOLVEX_TEST_CACHE", std::string("C:\\Cache"));
     const Noeud arbre = dossier("C:\\", 0, {dossier("cache", 4 * Gio)});
