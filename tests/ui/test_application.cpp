@@ -174,24 +174,28 @@ TEST(Application, EtapesDeCapture) {
     EXPECT_FALSE(app.capture_abandonnee);
 }
 
+namespace {
+
+// One capture step at t; true when it gave up and closed the window.
+bool abandon_a(Application& app, Application::Horloge::time_point t) {
+    FenetreFactice f;
+    etape_capture(app, f, t);
+    EXPECT_TRUE(f.captures.empty());
+    return f.fermee && app.capture_abandonnee;
+}
+
+}  // namespace
+
 TEST(Application, CaptureAttendUneAnalyseDuLecteurChoisi) {
     Application app = application_capture("Q:", 1);
     const auto t0 = app.debut_capture;
-    FenetreFactice f;
-    etape_capture(app, f, t0 + 60s);
+    EXPECT_FALSE(abandon_a(app, t0 + 60s));
     EXPECT_FALSE(app.pret_depuis);
-    EXPECT_FALSE(f.fermee);
     // An analysis of another drive does not count.
     AnalysePubliee autre("R:");
-    FenetreFactice g;
-    etape_capture(app, g, t0 + 120s);
+    EXPECT_FALSE(abandon_a(app, t0 + 120s));
     EXPECT_FALSE(app.pret_depuis);
-    EXPECT_FALSE(g.fermee);
-    FenetreFactice h;
-    etape_capture(app, h, t0 + 121s);
-    EXPECT_TRUE(h.fermee);
-    EXPECT_TRUE(app.capture_abandonnee);
-    EXPECT_TRUE(h.captures.empty());
+    EXPECT_TRUE(abandon_a(app, t0 + 121s));
 }
 
 TEST(Application, CaptureAttendLaFinDUneLongueAnalyse) {
@@ -199,18 +203,11 @@ TEST(Application, CaptureAttendLaFinDUneLongueAnalyse) {
     Application app = application_capture("Q:", 1);
     const auto t0 = app.debut_capture;
     etat_analyses().en_cours.store(true);
-    FenetreFactice f;
-    etape_capture(app, f, t0 + 300s);
+    const bool pendant = abandon_a(app, t0 + 300s);
     etat_analyses().en_cours.store(false);
-    EXPECT_FALSE(f.fermee);
-    FenetreFactice g;
-    etape_capture(app, g, t0 + 420s);
-    EXPECT_FALSE(g.fermee);
-    EXPECT_FALSE(app.capture_abandonnee);
-    FenetreFactice h;
-    etape_capture(app, h, t0 + 421s);
-    EXPECT_TRUE(h.fermee);
-    EXPECT_TRUE(app.capture_abandonnee);
+    EXPECT_FALSE(pendant);
+    EXPECT_FALSE(abandon_a(app, t0 + 420s));
+    EXPECT_TRUE(abandon_a(app, t0 + 421s));
 }
 
 TEST(Application, PasDImagePendantUneAnalyse) {
