@@ -13,14 +13,9 @@ namespace {
 
 // Decoded as UTF-8 (invalid bytes replaced), surrounding white space removed.
 std::string texte_net(const std::string& octets) {
-    std::u32string points;
-    std::size_t pos = 0;
-    while (pos < octets.size()) points.push_back(decoder_utf8(octets, pos));
-    std::size_t debut = 0, fin = points.size();
-    while (debut < fin && est_blanc(points[debut])) ++debut;
-    while (fin > debut && est_blanc(points[fin - 1])) --fin;
+    const std::u32string points = utf8_vers_utf32(octets);
     std::string texte;
-    for (std::size_t i = debut; i < fin; ++i) ajouter_utf8(texte, points[i]);
+    for (const char32_t c : sans_blancs(points)) ajouter_utf8(texte, c);
     return texte;
 }
 

@@ -78,6 +78,19 @@ bool est_utf8_valide(std::string_view t) {
     return true;
 }
 
+std::u32string utf8_vers_utf32(std::string_view t) {
+    std::u32string s;
+    s.reserve(t.size());
+    for (std::size_t pos = 0; pos < t.size();) s.push_back(decoder_utf8(t, pos));
+    return s;
+}
+
+std::u32string_view sans_blancs(std::u32string_view s) {
+    while (!s.empty() && est_blanc(s.front())) s.remove_prefix(1);
+    while (!s.empty() && est_blanc(s.back())) s.remove_suffix(1);
+    return s;
+}
+
 std::u16string utf8_vers_utf16(std::string_view t) {
     std::u16string sortie;
     sortie.reserve(t.size());

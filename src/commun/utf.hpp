@@ -20,6 +20,11 @@ constexpr bool est_blanc(char32_t c) {
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
+// All the code points of a text, invalid bytes replaced.
+std::u32string utf8_vers_utf32(std::string_view texte);
+// The text without the white space around it.
+std::u32string_view sans_blancs(std::u32string_view texte);
+
 std::u16string utf8_vers_utf16(std::string_view texte);
 std::string utf16_vers_utf8(std::u16string_view texte);
 

@@ -21,11 +21,7 @@ std::string_view sans_barres_finales(std::string_view s) {
 
 // Unicode White_Space, so that a command of no-break spaces is as empty as one
 // of plain blanks.
-bool commande_blanche(std::string_view s) {
-    for (std::size_t pos = 0; pos < s.size();)
-        if (!est_blanc(decoder_utf8(s, pos))) return false;
-    return true;
-}
+bool commande_blanche(std::string_view s) { return sans_blancs(utf8_vers_utf32(s)).empty(); }
 
 }  // namespace
 

@@ -10,25 +10,12 @@
 namespace tolvex {
 namespace {
 
-std::u32string decoder(std::string_view octets) {
-    std::u32string s;
-    s.reserve(octets.size());
-    for (std::size_t pos = 0; pos < octets.size();) s.push_back(decoder_utf8(octets, pos));
-    return s;
-}
-
-std::u32string_view sans_blancs(std::u32string_view s) {
-    while (!s.empty() && est_blanc(s.front())) s.remove_prefix(1);
-    while (!s.empty() && est_blanc(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 const char* texte(bool en_anglais, const char* fr, const char* en) { return en_anglais ? en : fr; }
 
 }  // namespace
 
 std::string garder_sortie(std::string_view sortie, std::string_view erreurs) {
-    const std::u32string s = decoder(sortie), e = decoder(erreurs);
+    const std::u32string s = utf8_vers_utf32(sortie), e = utf8_vers_utf32(erreurs);
     std::u32string tout(sans_blancs(s));
     const std::u32string_view e_net = sans_blancs(e);
     if (!e_net.empty()) {
