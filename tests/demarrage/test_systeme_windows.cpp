@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "aide/wine.hpp"
 #include "commun/utf.hpp"
 #include "demarrage/systeme.hpp"
 
@@ -40,14 +41,7 @@ TEST(CheminExecutable, CheminCompletDuProgramme) {
     EXPECT_EQ(exe.valeur().substr(1, 2), ":\\");
 }
 
-namespace {
-
-bool sous_wine() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-
-}  // namespace
+using test::sous_wine;
 
 TEST(TacheDemarrage, SupprimerUneTacheAbsenteDonneLErreurDeSchtasks) {
     // Wine's schtasks answers every /Query with 0, and its tasks live in the

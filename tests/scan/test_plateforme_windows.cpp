@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "aide/wine.hpp"
 #include "commun/utf.hpp"
 #include "fixture.hpp"
 #include "scan/listage.hpp"
@@ -53,7 +54,7 @@ TEST(ListageWindows, RacineDeLecteur) {
     // defined here would not reach the fixture; and while it exists,
     // GetLogicalDrives in the test programs running beside this one may miss
     // other drives, C: included.
-    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+    if (test::sous_wine())
         GTEST_SKIP() << "Wine: a defined drive letter does not reach its folder";
     Fixture f;
     f.fichier("pagefile.sys", taille_gros_fichier + 1);

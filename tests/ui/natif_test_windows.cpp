@@ -4,14 +4,14 @@
 
 #include <cstdlib>
 
+#include "aide/wine.hpp"
 #include "ui/natif_test.hpp"
 
 namespace tolvex::ui {
 
 // Windows always has one; Wine only when an X display is given.
 bool affichage_disponible() {
-    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    if (!wine) return true;
+    if (!test::sous_wine()) return true;
     const char* d = std::getenv("DISPLAY");
     return d && *d;
 }
