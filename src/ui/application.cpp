@@ -93,13 +93,13 @@ void etape_capture(Application& app, ui::Fenetre& fenetre, Application::Horloge:
     if (captures.empty()) return;
 
     app.onglet = captures.front().onglet;
-    if (a_une_analyse(app.lecteur) && !etat_analyses().en_cours.load() && !app.pret_depuis)
-        app.pret_depuis = maintenant;
+    const bool analyse_en_cours = etat_analyses().en_cours.load();
+    if (a_une_analyse(app.lecteur) && !analyse_en_cours && !app.pret_depuis) app.pret_depuis = maintenant;
 
     // A drive that is never analysed would keep the window open for good.
     // The wait counts from the last moment an analysis ran, so that a long
     // walk of a large drive is not given up on.
-    if (etat_analyses().en_cours.load()) app.debut_capture = maintenant;
+    if (analyse_en_cours) app.debut_capture = maintenant;
     if (!app.pret_depuis && maintenant - app.debut_capture > attente_max_capture) {
         std::fprintf(stderr, "Error: capture mode: no analysis of %s after %lld s\n", app.lecteur.c_str(),
                      static_cast<long long>(attente_max_capture.count()));
