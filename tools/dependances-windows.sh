@@ -30,7 +30,7 @@ travail="$deps/build"
 journaux="$deps/logs"
 tampons="$prefixe/.tampons"
 mkdir -p "$prefixe" "$travail" "$journaux" "$tampons"
-coeurs=$(nproc)
+coeurs=${TOLVEX_COEURS:-$(nproc)}
 
 # A change of toolchain file or of a recipe below rebuilds everything.
 empreinte=$(sha256sum "$chaine" | cut -c1-16)

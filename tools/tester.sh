@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Linux and the Windows versions and
 # runs every test of both: Linux natively, Windows under Wine.
+# TOLVEX_COEURS caps the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
-coeurs=$(nproc)
+coeurs=${TOLVEX_COEURS:-$(nproc)}
 
 tools/installer.sh tout
 
