@@ -1,0 +1,47 @@
+# Checks the shipped program: size, debug file beside it, imported DLLs.
+#   cmake -DEXE=.../tolvex.exe -DOBJDUMP=x86_64-w64-mingw32-objdump -P programme_livre.cmake
+cmake_minimum_required(VERSION 3.25)
+
+file(SIZE "${EXE}" taille)
+math(EXPR mio "${taille} / 1048576")
+if(taille GREATER_EQUAL 6291456)
+  message(FATAL_ERROR "${EXE} is ${mio} MiB: its debug information was not stripped")
+endif()
+
+get_filename_component(dossier "${EXE}" DIRECTORY)
+if(NOT EXISTS "${dossier}/tolvex.debug")
+  message(FATAL_ERROR "tolvex.debug missing beside ${EXE}")
+endif()
+file(SIZE "${dossier}/tolvex.debug" taille_debug)
+if(taille_debug LESS 1048576)
+  message(FATAL_ERROR "tolvex.debug holds ${taille_debug} bytes: no debug information")
+endif()
+
+execute_process(COMMAND "${OBJDUMP}" -h -p "${EXE}" OUTPUT_VARIABLE entetes RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} failed on ${EXE}")
+endif()
+if(entetes MATCHES "\\.debug_info")
+  message(FATAL_ERROR "${EXE} still holds .debug_info")
+endif()
+if(NOT entetes MATCHES "\\.gnu_debuglink")
+  message(FATAL_ERROR "${EXE} has no link to its debug file")
+endif()
+
+# DLLs that every Windows 10 and 11 installation has.
+set(permises ADVAPI32.dll D3DCOMPILER_47.dll GDI32.dll KERNEL32.dll SHELL32.dll
+    USER32.dll WINHTTP.dll d3d11.dll dwmapi.dll msvcrt.dll)
+string(TOLOWER "${permises}" permises)
+string(REGEX MATCHALL "DLL Name: [^\n]+" noms "${entetes}")
+if(NOT noms)
+  message(FATAL_ERROR "no imported DLL found in ${EXE}")
+endif()
+foreach(ligne IN LISTS noms)
+  string(REGEX REPLACE "^DLL Name: *" "" nom "${ligne}")
+  string(STRIP "${nom}" nom)
+  string(TOLOWER "${nom}" nom_min)
+  if(NOT nom_min IN_LIST permises)
+    message(FATAL_ERROR "${EXE} imports ${nom}, which Windows does not ship")
+  endif()
+endforeach()
+message("${EXE}: ${taille} bytes, imports ${noms}")
