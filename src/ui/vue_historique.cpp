@@ -69,6 +69,9 @@ Echelle echelle_courbe(const std::vector<PointCourbe>& serie, double seuil_go) {
     }
     e.haut = 1.1 * plus_grand;
     e.bas = 0.85 * plus_petit;
+    // Only 0 everywhere gives an empty span: widened, the line lies flat on
+    // the bottom instead of dividing by zero.
+    if (!(e.haut > e.bas)) e.haut = e.bas + 1;
     return e;
 }
 

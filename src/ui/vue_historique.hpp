@@ -47,7 +47,8 @@ struct Echelle {
     double bas = 0, haut = 1;         // in Go
 };
 
-// Needs a series of at least one point; the threshold always lies inside.
+// Needs a series of at least one point; the threshold always lies inside,
+// and haut > bas.
 Echelle echelle_courbe(const std::vector<PointCourbe>& serie, double seuil_go);
 
 // The height of a value in Go.

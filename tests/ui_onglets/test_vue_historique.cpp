@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <fstream>
 
@@ -124,6 +125,23 @@ TEST(VueHistorique, SeuilAuDessusDeToutLeMonde) {
     EXPECT_DOUBLE_EQ(g->echelle.bas, 0.85 * 5);
     EXPECT_GT(g->y_seuil, g->trace.haut);
     EXPECT_LT(g->y_seuil, g->trace.bas);
+}
+
+TEST(VueHistorique, EcartDeValeursNulDessineUneLignePlate) {
+    // A threshold of 0 and no free space anywhere: nothing to divide by.
+    const std::vector<PointCourbe> serie{{0, 0}, {100, 0}, {200, 0}};
+    const auto g = geometrie_courbe(serie, 0, graphique, false);
+    ASSERT_TRUE(g);
+    EXPECT_GT(g->echelle.haut, g->echelle.bas);
+    ASSERT_EQ(g->positions.size(), 3u);
+    for (const Position& p : g->positions) {
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        EXPECT_FLOAT_EQ(p.y, g->positions.front().y);
+        EXPECT_GE(p.y, g->trace.haut);
+        EXPECT_LE(p.y, g->trace.bas);
+    }
+    EXPECT_TRUE(std::isfinite(g->y_seuil));
+    for (const Guide& guide : g->guides) EXPECT_TRUE(std::isfinite(guide.y)) << guide.texte;
 }
 
 TEST(VueHistorique, DeuxPointsAuMemeInstant) {
