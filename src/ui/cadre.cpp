@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <initializer_list>
 #include <optional>
 
 #include <imgui.h>
@@ -73,6 +74,102 @@ float largeur_barre_disponible() { return largeur_barre(ImGui::GetContentRegionA
 // Places the next item so that it ends at the right edge.
 void aligner_a_droite(float largeur) {
     ImGui::SetCursorScreenPos(ImVec2(bord_droit() - largeur, ImGui::GetCursorScreenPos().y));
+}
+
+// The drives between the tabs' end and the right edge: their buttons when
+// they fit, otherwise one drop-down showing the selected drive. The drive
+// clicked, if any.
+std::optional<std::string> afficher_selecteur(const Application& app, const std::vector<std::string>& lecteurs,
+                                              float fin_onglets, float haut, float hauteur_rangee,
+                                              RangeeOnglets& rangee, bool en) {
+    constexpr float espacement = 4;
+    constexpr float taille = 13;
+    std::vector<VueBoutonLecteur> boutons;
+    std::vector<float> largeurs;
+    float total = 0, plus_large = 0;
+    std::size_t choisi = 0;
+    for (std::size_t i = 0; i < lecteurs.size(); ++i) {
+        boutons.push_back(vue_bouton_lecteur(lecteurs[i], app.lecteur, espace_disque(lecteurs[i]).first,
+                                             trouver_seuil(app.reglages, lecteurs[i]), en));
+        const VueBoutonLecteur& b = boutons.back();
+        largeurs.push_back(largeur_bouton(TexteStyle{b.texte, b.gras ? Famille::Gras : Famille::Proportionnelle, taille}));
+        plus_large = std::max(plus_large, largeur_bouton(TexteStyle{b.texte, Famille::Gras, taille}));
+        total += largeurs.back();
+        if (b.choisi) choisi = i;
+    }
+    total += espacement * static_cast<float>(boutons.size() - 1);
+    const TexteStyle etiquette = legende(en ? "Drive" : "Lecteur");
+    const ImVec2 m = mesurer(etiquette);
+    float hauteur_cadre = 0;
+    {
+        PolicePoussee police(Famille::Proportionnelle, taille);
+        hauteur_cadre = ImGui::GetFrameHeight();
+    }
+    const PlaceSelecteur place = placer_selecteur(bord_droit() - fin_onglets, m.x, total, plus_large + hauteur_cadre,
+                                                  hauteur_cadre * 2, espacement);
+    rangee.liste = place.liste;
+    float x = bord_droit() - place.largeur;
+    if (place.etiquette) {
+        const float x_etiquette = x - espacement - m.x;
+        ImGui::SetCursorScreenPos(ImVec2(x_etiquette, haut + (hauteur_rangee - m.y) / 2));
+        afficher(etiquette);
+        rangee.selecteur.emplace_back(x_etiquette, x_etiquette + m.x);
+    }
+    const float y = haut + (hauteur_rangee - hauteur_cadre) / 2;
+    const auto couleurs = [](const VueBoutonLecteur& b, std::initializer_list<ImGuiCol> fonds) {
+        for (ImGuiCol c : fonds) ImGui::PushStyleColor(c, vers_imgui_vec(b.fond));
+        ImGui::PushStyleColor(ImGuiCol_Text, vers_imgui_vec(b.encre));
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 12.0f);
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+        return static_cast<int>(fonds.size()) + 1;
+    };
+    std::optional<std::string> clic;
+    if (!place.liste) {
+        for (std::size_t i = 0; i < boutons.size(); ++i) {
+            const VueBoutonLecteur& b = boutons[i];
+            PolicePoussee police(b.gras ? Famille::Gras : Famille::Proportionnelle, taille);
+            ImGui::SetCursorScreenPos(ImVec2(x, y));
+            const int n = couleurs(b, {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive});
+            ImGui::PushID(static_cast<int>(i));
+            if (ImGui::Button(b.texte.c_str())) clic = lecteurs[i];
+            ImGui::PopID();
+            if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+            ImGui::PopStyleVar(2);
+            ImGui::PopStyleColor(n);
+            rangee.selecteur.emplace_back(x, x + largeurs[i]);
+            x += largeurs[i] + espacement;
+        }
+        return clic;
+    }
+    // The drop-down looks like the selected drive's button.
+    const VueBoutonLecteur& courant = boutons[choisi];
+    ImGui::SetCursorScreenPos(ImVec2(x, y));
+    ImGui::SetNextItemWidth(place.largeur);
+    bool ouverte = false;
+    {
+        PolicePoussee police(Famille::Gras, taille);
+        const int n = couleurs(courant, {ImGuiCol_FrameBg, ImGuiCol_FrameBgHovered, ImGuiCol_FrameBgActive,
+                                         ImGuiCol_Button, ImGuiCol_ButtonHovered});
+        ouverte = ImGui::BeginCombo("##lecteurs", courant.texte.c_str(), ImGuiComboFlags_HeightLarge);
+        ImGui::PopStyleVar(2);
+        ImGui::PopStyleColor(n);
+    }
+    rangee.selecteur.emplace_back(x, x + place.largeur);
+    if (ouverte) {
+        for (std::size_t i = 0; i < boutons.size(); ++i) {
+            const VueBoutonLecteur& b = boutons[i];
+            PolicePoussee police(b.gras ? Famille::Gras : Famille::Proportionnelle, taille);
+            // An entry keeps the alert colour its button would have.
+            ImGui::PushStyleColor(ImGuiCol_Text, vers_imgui_vec(b.alerte ? theme::danger : theme::encre));
+            ImGui::PushID(static_cast<int>(i));
+            if (ImGui::Selectable(b.texte.c_str(), b.choisi)) clic = lecteurs[i];
+            if (b.choisi) ImGui::SetItemDefaultFocus();
+            ImGui::PopID();
+            ImGui::PopStyleColor();
+        }
+        ImGui::EndCombo();
+    }
+    return clic;
 }
 
 }  // namespace
@@ -213,8 +310,9 @@ void afficher_bloc_analyse(Application& app) {
     ImGui::EndGroup();
 }
 
-void afficher_barre_onglets(Application& app) {
+RangeeOnglets afficher_barre_onglets(Application& app) {
     const bool en = anglais.load();
+    RangeeOnglets rangee;
     const std::vector<std::string> libelles = libelles_onglets(compter_a_nettoyer(app.etats), en);
     const std::uint8_t courant = app.onglet <= onglet_reglages ? app.onglet : onglet_bilan;
     std::optional<std::uint8_t> clic;
@@ -235,6 +333,7 @@ void afficher_barre_onglets(Application& app) {
         ImGui::PushID(i);
         if (ImGui::InvisibleButton("##onglet", taille)) clic = i;
         ImGui::PopID();
+        rangee.onglets.emplace_back(coin.x, coin.x + taille.x);
         if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         ImDrawList* dessin = ImGui::GetWindowDrawList();
         {
@@ -253,45 +352,11 @@ void afficher_barre_onglets(Application& app) {
     // still count its label a full line below the row.
     ImGuiWindow* fenetre = ImGui::GetCurrentWindow();
     const float bas_onglets = fenetre->DC.CursorMaxPos.y;
+    const float fin_onglets = ImGui::GetCursorScreenPos().x;
     const std::vector<std::string> lecteurs = lecteurs_selecteur(app.reglages, app.lecteur);
-    if (lecteurs.size() >= 2) {
-        std::vector<VueBoutonLecteur> boutons;
-        std::vector<float> largeurs;
-        float total = 0;
-        for (const std::string& l : lecteurs) {
-            boutons.push_back(vue_bouton_lecteur(l, app.lecteur, espace_disque(l).first,
-                                                 trouver_seuil(app.reglages, l), en));
-            const VueBoutonLecteur& b = boutons.back();
-            largeurs.push_back(
-                largeur_bouton(TexteStyle{b.texte, b.gras ? Famille::Gras : Famille::Proportionnelle, 13}));
-            total += largeurs.back();
-        }
-        total += 4 * static_cast<float>(boutons.size() - 1);
-        const TexteStyle etiquette = legende(en ? "Drive" : "Lecteur");
-        const ImVec2 m = mesurer(etiquette);
-        float x = bord_droit() - total - 4 - m.x;
-        ImGui::SetCursorScreenPos(ImVec2(x, haut + (hauteur_onglet - m.y) / 2));
-        afficher(etiquette);
-        x += m.x + 4;
-        for (std::size_t i = 0; i < boutons.size(); ++i) {
-            const VueBoutonLecteur& b = boutons[i];
-            PolicePoussee police(b.gras ? Famille::Gras : Famille::Proportionnelle, 13);
-            ImGui::SetCursorScreenPos(ImVec2(x, haut + (hauteur_onglet - ImGui::GetFrameHeight()) / 2));
-            for (ImGuiCol c : {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive})
-                ImGui::PushStyleColor(c, vers_imgui_vec(b.fond));
-            ImGui::PushStyleColor(ImGuiCol_Text, vers_imgui_vec(b.encre));
-            ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 12.0f);
-            ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
-            ImGui::PushID(static_cast<int>(i));
-            if (ImGui::Button(b.texte.c_str())) lecteur_choisi = lecteurs[i];
-            ImGui::PopID();
-            if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-            ImGui::PopStyleVar(2);
-            ImGui::PopStyleColor(4);
-            x += largeurs[i] + 4;
-        }
-    }
-    // The row's height is the tabs' whatever the selector did with the cursor.
+    if (lecteurs.size() >= 2)
+        lecteur_choisi = afficher_selecteur(app, lecteurs, fin_onglets, haut, hauteur_onglet, rangee, en);
+    // The row's height is the tabs' whatever the selector did with the cursor.    // The row's height is the tabs' whatever the selector did with the cursor.
     fenetre->DC.CursorMaxPos.y = bas_onglets;
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, haut));
     ImGui::Dummy(ImVec2(0, hauteur_onglet));
@@ -307,6 +372,7 @@ void afficher_barre_onglets(Application& app) {
         rafraichir_donnees(app, true);
         if (!a_une_analyse(app.lecteur)) lancer_analyses({app.lecteur});
     }
+    return rangee;
 }
 
 void afficher_bandeau_message(Application& app) {
@@ -315,13 +381,27 @@ void afficher_bandeau_message(Application& app) {
     bool fermer = false;
     {
         Bande bande(app.message_ok ? theme::fond_vert : theme::fond_danger, 20, 20, 8, 8, false);
-        const float haut = ImGui::GetCursorScreenPos().y;
-        afficher(texte(*app.message));
+        const ImVec2 debut = ImGui::GetCursorScreenPos();
         const std::string legende_fermer = en ? "Close" : "Fermer";
         const float largeur = mesurer(TexteStyle{legende_fermer, Famille::Proportionnelle, 12}).x +
                               ImGui::GetStyle().FramePadding.x * 2;
+        // Each line cut before the button; the whole message on hover.
+        const float place = std::max(1.0f, bord_droit() - largeur - ImGui::GetStyle().ItemSpacing.x - debut.x);
+        const TexteStyle message = texte(*app.message);
+        bool coupe = false;
+        ImGui::BeginGroup();
+        for (std::string_view reste = message.texte;;) {
+            const std::size_t fin = reste.find('\n');
+            coupe |= ui::afficher_tronque(TexteStyle{std::string(reste.substr(0, fin)), message.famille,
+                                                     message.taille, message.couleur},
+                                          place, false);
+            if (fin == std::string_view::npos) break;
+            reste.remove_prefix(fin + 1);
+        }
+        ImGui::EndGroup();
+        if (coupe && ImGui::IsItemHovered()) ui::bulle_texte(message.texte);
         ImGui::SameLine();
-        ImGui::SetCursorScreenPos(ImVec2(bord_droit() - largeur, haut));
+        ImGui::SetCursorScreenPos(ImVec2(bord_droit() - largeur, debut.y));
         fermer = ui::bouton_lien(legende_fermer);
     }
     if (fermer) app.message.reset();

@@ -1,5 +1,7 @@
 #include "ui/styles.hpp"
 
+#include <algorithm>
+
 #include <imgui_internal.h>
 
 #include "ui/format.hpp"
@@ -113,12 +115,14 @@ void afficher_replie(const TexteStyle& t, float largeur) {
     ImGui::PopTextWrapPos();
 }
 
-bool afficher_tronque(const TexteStyle& t, float largeur) {
+bool afficher_tronque(const TexteStyle& t, float largeur, bool avec_bulle) {
     bool coupe = false;
     etiquette_tronquee(t, largeur, coupe);
-    if (coupe && ImGui::IsItemHovered()) bulle(t.texte, {});
+    if (avec_bulle && coupe && ImGui::IsItemHovered()) bulle(t.texte, {});
     return coupe;
 }
+
+void bulle_texte(std::string_view texte) { bulle(texte, {}); }
 
 void dessiner_coupe(const TexteStyle& t, ImVec2 coin, float largeur, const ImVec2& taille) {
     const ImVec2 oppose(coin.x + largeur, coin.y + ImGui::GetTextLineHeight() + ImGui::GetFontSize() * 0.25f);
@@ -131,6 +135,14 @@ void dessiner_coupe(const TexteStyle& t, ImVec2 coin, float largeur, const ImVec
 ImVec2 mesurer(const TexteStyle& t) {
     PolicePoussee police(t.famille, t.taille);
     return ImGui::CalcTextSize(t.texte.data(), t.texte.data() + t.texte.size(), false);
+}
+
+float largeur_cedante(const char* id_grille, int colonne, float largeur_max, float largeur_min, float disponible) {
+    ImGuiTable* grille = ImGui::TableFindByID(ImGui::GetID(id_grille));
+    if (!grille || colonne >= grille->ColumnsCount) return largeur_max;
+    const float autres =
+        grille->ColumnsAutoFitWidth - ImGui::TableGetColumnWidthAuto(grille, &grille->Columns[colonne]);
+    return std::max(largeur_min, std::min(largeur_max, disponible - autres));
 }
 
 bool bouton_principal(std::string_view legende) {
@@ -155,6 +167,11 @@ void pastille(std::string_view texte, Couleur fond, Couleur encre) {
     ImDrawList* dessin = ImGui::GetWindowDrawList();
     dessin->AddRectFilled(coin, ImVec2(coin.x + taille.x, coin.y + taille.y), vers_imgui(fond), 10.0f);
     dessin->AddText(ImVec2(coin.x + 8, coin.y + 2), vers_imgui(encre), debut, fin);
+}
+
+float largeur_pastille(std::string_view texte) {
+    PolicePoussee police(Famille::Gras, 12);
+    return ImGui::CalcTextSize(texte.data(), texte.data() + texte.size(), false).x + 16;
 }
 
 void carte(float largeur, const TexteStyle& titre, std::string_view sous_titre, std::string_view note) {

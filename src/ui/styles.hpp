@@ -51,9 +51,17 @@ void afficher(const TexteStyle& t);
 // the cursor when given.
 void afficher_replie(const TexteStyle& t, float largeur = 0);
 // A label cut to largeur with an ellipsis; when it is cut, hovering shows
-// the whole text. The item is always largeur wide. Returns whether it was cut.
-bool afficher_tronque(const TexteStyle& t, float largeur);
+// the whole text (unless bulle is false). The item is always largeur wide.
+// Returns whether it was cut.
+bool afficher_tronque(const TexteStyle& t, float largeur, bool bulle = true);
+// A hover text, wrapped: what a cut label hides.
+void bulle_texte(std::string_view texte);
 ImVec2 mesurer(const TexteStyle& t);
+// The width of the column of a grid that gives way first (a name, a path):
+// largeur_max when the grid fits in disponible, otherwise what the other
+// columns leave it, as the grid measured them in its previous frame, and
+// never below largeur_min. Call it before ImGui::BeginTable(id_grille).
+float largeur_cedante(const char* id_grille, int colonne, float largeur_max, float largeur_min, float disponible);
 // Draws t from coin, cut to largeur with an ellipsis, in t's font (already
 // pushed) and colour; taille is its measured size. The clip reaches below
 // the line, since glyphs such as _ go past the line height.
@@ -68,6 +76,7 @@ bool bouton_lien(std::string_view legende);
 
 // A tag: fill, no stroke, margins 8 x 2, corner radius 10, gras 12. Not masked.
 void pastille(std::string_view texte, Couleur fond, Couleur encre);
+float largeur_pastille(std::string_view texte);
 
 // A row card largeur wide: the title cut to the width (note as hover text
 // when not empty), then the subtitle as a path, cut the same way, with the

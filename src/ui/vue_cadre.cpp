@@ -125,6 +125,14 @@ VueBoutonLecteur vue_bouton_lecteur(std::string_view lettre, std::string_view le
     return v;
 }
 
+PlaceSelecteur placer_selecteur(float place, float etiquette, float boutons, float liste, float liste_min,
+                                float espacement) {
+    const float reste = place - etiquette - espacement;
+    if (boutons <= reste) return {false, true, boutons};
+    if (std::min(liste, liste_min) <= reste) return {true, true, std::min(liste, reste)};
+    return {true, false, std::max(0.0f, std::min(liste, place))};
+}
+
 VueSansAnalyse vue_sans_analyse(std::string_view lecteur, bool occupe, bool en_anglais) {
     if (occupe)
         return {traduire(en_anglais, "Analysis of {} running or waiting", "Analyse de {} en cours ou en attente",

@@ -90,6 +90,18 @@ struct VueBoutonLecteur {
 VueBoutonLecteur vue_bouton_lecteur(std::string_view lettre, std::string_view lecteur, std::uint64_t libre,
                                     std::uint64_t seuil_go, bool en_anglais);
 
+// How the drive selector fits in the space the tabs leave on their row:
+// its buttons when they fit, otherwise one drop-down of the same drives,
+// without the label when even that is too wide. Never wider than place.
+struct PlaceSelecteur {
+    bool liste = false;
+    bool etiquette = true;
+    float largeur = 0;  // of the buttons with their spacing, or of the drop-down
+};
+
+PlaceSelecteur placer_selecteur(float place, float etiquette, float boutons, float liste, float liste_min,
+                                float espacement);
+
 struct VueSansAnalyse {
     std::string titre;  // bold
     std::string texte;

@@ -1,5 +1,6 @@
 // The frame's bars drawn in a real ImGui context without a window: the
-// heights they take, whatever they hold.
+// heights they take whatever they hold, the drive selector that never
+// covers a tab, and the message strip that keeps its close button.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +11,8 @@
 #include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
 #include "commun/chemin.hpp"
-#include "theme/theme.hpp"
+#include "demarrage/drapeaux.hpp"
+#include "trame_imgui.hpp"
 #include "ui/cadre.hpp"
 
 using namespace tolvex;
@@ -20,40 +22,23 @@ namespace {
 // The history file a tab click reads comes from a folder of its own.
 const auto* const donnees = ::testing::AddGlobalTestEnvironment(new test::DonneesTemp);
 
-// One ImGui frame over a 1180 x 800 display, inside a full-window panel.
-class Trame : public ::testing::Test {
+class Trame : public test::TrameImGui {
 protected:
-    void SetUp() override {
-        contexte_ = ImGui::CreateContext();
-        theme::installer_theme(contexte_);
-        ImGui::SetCurrentContext(contexte_);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(1180, 800);
-        io.DeltaTime = 0.1f;
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int l = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &l, &h);
+    void TearDown() override {
+        anglais.store(false);
+        TrameImGui::TearDown();
     }
-    void TearDown() override { ImGui::DestroyContext(contexte_); }
 
     // The height that afficher_barre_onglets takes in the panel.
     float hauteur_barre_onglets(Application& app) {
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-        ImGui::Begin("##essai", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        ImGui::PopStyleVar();
-        const float haut = ImGui::GetCursorScreenPos().y;
-        afficher_barre_onglets(app);
-        const float bas = ImGui::GetCursorScreenPos().y;
-        ImGui::End();
-        ImGui::EndFrame();
-        return bas - haut;
+        float hauteur = 0;
+        trame_panneau([&] {
+            const float haut = ImGui::GetCursorScreenPos().y;
+            afficher_barre_onglets(app);
+            hauteur = ImGui::GetCursorScreenPos().y - haut;
+        });
+        return hauteur;
     }
-
-    ImGuiContext* contexte_ = nullptr;
 };
 
 Application application(std::vector<std::string> actifs, std::string lecteur) {
@@ -61,6 +46,12 @@ Application application(std::vector<std::string> actifs, std::string lecteur) {
     app.lecteur = std::move(lecteur);
     for (std::string& l : actifs) app.reglages.lecteurs.push_back(ReglageLecteur{std::move(l), true, 10, {}});
     return app;
+}
+
+std::vector<std::string> lecteurs(int n) {
+    std::vector<std::string> l;
+    for (int i = 0; i < n; ++i) l.push_back(std::string(1, static_cast<char>('C' + i)) + ":");
+    return l;
 }
 
 }  // namespace
@@ -76,10 +67,82 @@ TEST_F(Trame, LaBarreDOngletsGardeLaHauteurDesOngletsAvecOuSansSelecteur) {
         {{"C:", "D:"}, "C:", "two drives"},
         {{"C:"}, "E:", "the selected drive added to the list"},
         {{"C:", "D:", "E:"}, "D:", "three drives"},
+        {lecteurs(10), "C:", "ten drives in a drop-down"},
     };
     for (const Cas& c : cas) {
         Application app = application(c.actifs, c.lecteur);
         // The tabs are 38 high and the bar has no inner margin above or below.
         EXPECT_FLOAT_EQ(hauteur_barre_onglets(app), 38.0f) << c.quoi;
     }
+}
+
+TEST_F(Trame, LeSelecteurDeLecteursNePasseJamaisSurLesOnglets) {
+    struct Cas {
+        int lecteurs;
+        float largeur;
+        bool en;
+        bool liste;  // the buttons give way to one drop-down
+    };
+    const Cas cas[] = {
+        {2, 1180, false, false}, {3, 1180, true, false}, {10, 1180, false, true}, {10, 1180, true, true},
+        {3, 860, false, true},   {4, 860, true, true},   {10, 860, false, true},  {2, 860, true, false},
+    };
+    for (const Cas& c : cas) {
+        anglais.store(c.en);
+        afficheur(c.largeur, 800);
+        Application app = application(lecteurs(c.lecteurs), "C:");
+        // Three culprits to clean lengthen the first tab's label.
+        app.etats.resize(3);
+        for (EtatCoupable& e : app.etats) e.etat = Etat::ANettoyer;
+        RangeeOnglets rangee;
+        trame_panneau([&] { rangee = afficher_barre_onglets(app); });
+        const std::string quoi = std::to_string(c.lecteurs) + " drives at " + std::to_string(int(c.largeur)) +
+                                 (c.en ? " in English" : " in French");
+        ASSERT_EQ(rangee.onglets.size(), 6u) << quoi;
+        ASSERT_FALSE(rangee.selecteur.empty()) << quoi;
+        EXPECT_EQ(rangee.liste, c.liste) << quoi;
+        if (!c.liste) EXPECT_EQ(rangee.selecteur.size(), static_cast<std::size_t>(c.lecteurs) + 1) << quoi;
+        const float fin_onglets = rangee.onglets.back().second;
+        for (const auto& [gauche, droite] : rangee.selecteur) {
+            EXPECT_GE(gauche, fin_onglets) << quoi;
+            // The bar's inner margin is 14 on the right.
+            EXPECT_LE(droite, c.largeur - 14 + 0.5f) << quoi;
+        }
+    }
+}
+
+TEST_F(Trame, UnLongMessageEstCoupeAvantFermerEtMontreEnEntierAuSurvol) {
+    Application app;
+    app.message_ok = false;
+    app.message = "Projet Rust : échec du nettoyage\npas de Cargo.toml dans C:\\Projets\\" + std::string(400, 'x');
+    const auto une_trame = [&] { trame_panneau([&] { afficher_bandeau_message(app); }); };
+    une_trame();
+    // Nothing runs past the strip's inner margin of 20 on the right.
+    const ImGuiWindow* panneau = fenetre("##essai");
+    ASSERT_NE(panneau, nullptr);
+    EXPECT_LE(panneau->DC.CursorMaxPos.x, 1180 - 20 + 0.5f);
+    // Two lines of text between margins of 8.
+    EXPECT_LT(panneau->DC.CursorMaxPos.y, 8 + 3 * ImGui::GetTextLineHeight() + 8);
+
+    // The cut second line shows the whole message on hover.
+    souris(100, 8 + ImGui::GetTextLineHeight() * 1.5f);
+    une_trame();
+    une_trame();
+    EXPECT_TRUE(bulle_visible());
+
+    // "Fermer" stays at the right end, whole, and closes the strip.
+    cliquer(1180 - 20 - 10, 8 + 6, une_trame);
+    EXPECT_FALSE(app.message.has_value());
+}
+
+TEST_F(Trame, UnMessageCourtNAPasDeBulle) {
+    Application app;
+    app.message_ok = true;
+    app.message = "Jeux : nettoyage fait";
+    const auto une_trame = [&] { trame_panneau([&] { afficher_bandeau_message(app); }); };
+    souris(40, 14);
+    une_trame();
+    une_trame();
+    EXPECT_FALSE(bulle_visible());
+    EXPECT_TRUE(app.message.has_value());
 }
