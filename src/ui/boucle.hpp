@@ -90,6 +90,18 @@ public:
         if (supplementaires_ > 0) --supplementaires_;
     }
     std::vector<std::function<void(const Image&)>> prendre_captures() { return std::exchange(captures_, {}); }
+    // A layout still fitting itself asks for the next frame at once, up to
+    // trames_de_reglage frames in a row, so the last frame drawn is the
+    // settled one; a settled layout lets the loop wait.
+    static constexpr int trames_de_reglage = 8;
+    void noter_mise_en_page(bool reglee) {
+        if (reglee) {
+            reglage_ = 0;
+        } else if (reglage_ < trames_de_reglage) {
+            ++reglage_;
+            supplementaires_ = std::max(supplementaires_, 1);
+        }
+    }
     // After the frame: whether the window ends now.
     bool fin_de_trame() {
         const bool fin = fermer_ || (demandee_ && !annulee_);
@@ -102,6 +114,7 @@ private:
     Horloge::time_point echeance_ = Horloge::now();
     std::vector<std::function<void(const Image&)>> captures_;
     int supplementaires_ = 1;
+    int reglage_ = 0;
     bool demandee_ = false, annulee_ = false, fermer_ = false;
 };
 

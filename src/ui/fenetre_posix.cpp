@@ -18,6 +18,7 @@ extern "C" ::Window glfwGetX11Window(GLFWwindow* window);
 
 #include "ui/boucle.hpp"
 #include "ui/fenetre.hpp"
+#include "ui/mise_en_page.hpp"
 
 namespace tolvex::ui {
 
@@ -191,6 +192,7 @@ Resultat<void> executer_fenetre(const OptionsFenetre& options, const Createur& c
         // A blinking text cursor needs frames of its own.
         if (io.WantTextInput) etat.rafraichir_dans(std::chrono::milliseconds(400));
         ImGui::Render();
+        etat.noter_mise_en_page(mise_en_page_reglee(*imgui));
 
         int l = 0, h = 0;
         glfwGetFramebufferSize(f, &l, &h);

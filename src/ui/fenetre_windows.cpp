@@ -16,6 +16,7 @@
 #include "commun/utf.hpp"
 #include "ui/boucle.hpp"
 #include "ui/fenetre.hpp"
+#include "ui/mise_en_page.hpp"
 
 extern IMGUI_IMPL_API LRESULT ImGui_ImplWin32_WndProcHandler(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -318,6 +319,7 @@ Resultat<void> executer_fenetre(const OptionsFenetre& options, const Createur& c
         // A blinking text cursor needs frames of its own.
         if (io.WantTextInput) etat.rafraichir_dans(std::chrono::milliseconds(400));
         ImGui::Render();
+        etat.noter_mise_en_page(mise_en_page_reglee(*imgui));
 
         const ImVec4 fond = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
         const float couleur[4] = {fond.x, fond.y, fond.z, 1.0f};

@@ -24,6 +24,9 @@ using ui::TexteStyle;
 namespace {
 
 constexpr float largeur_min_colonne = 60;
+constexpr float largeur_coupable = 420;
+// Where the culprit column stops giving way to the figures and actions.
+constexpr float largeur_coupable_min = 120;
 
 // A cell is at least as wide as the grid's minimum column width.
 void largeur_min(float debut_x) {
@@ -52,6 +55,9 @@ void afficher_onglet_bilan(Application& app) {
 
     theme::CarteSection carte;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 5));
+    // The culprit's card gives way first, so that figures and buttons stay whole.
+    const float largeur_carte = ui::largeur_cedante("##bilan", 0, largeur_coupable, largeur_coupable_min,
+                                                    ImGui::GetContentRegionAvail().x);
     if (ImGui::BeginTable("##bilan", 6, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableNextRow();
         const std::vector<std::string> entetes = entetes_bilan(en);
@@ -66,7 +72,7 @@ void afficher_onglet_bilan(Application& app) {
             ImGui::TableNextRow();
 
             ImGui::TableSetColumnIndex(0);
-            ui::carte(420, texte_gras(l.nom), l.chemin, l.note);
+            ui::carte(largeur_carte, texte_gras(l.nom), l.chemin, l.note);
 
             ImGui::TableSetColumnIndex(1);
             if (l.net) {

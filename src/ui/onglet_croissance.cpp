@@ -1,6 +1,7 @@
 // The What grew tab: the earlier reading to compare with, then the folders
 // that grew by 1 Go or more; with fewer than two readings, the largest
 // folders two levels down. Clicks are carried out once the grid is drawn.
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -20,6 +21,7 @@ namespace tolvex {
 using theme::Famille;
 using ui::afficher;
 using ui::afficher_replie;
+using ui::largeur_pastille;
 using ui::legende;
 using ui::texte;
 using ui::texte_chemin;
@@ -30,6 +32,8 @@ using ui::TexteStyle;
 namespace {
 
 constexpr float largeur_dossier = 460;
+// Where the paths stop giving way to the figures and actions.
+constexpr float largeur_dossier_min = 120;
 constexpr float largeur_liste = 220;
 
 void bulle(const std::string& texte_bulle) {
@@ -71,6 +75,14 @@ void afficher_hausses(const std::vector<LigneHausse>& lignes, const TextesCroiss
         return;
     }
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 5));
+    // The folder cell gives way first: its path is cut, its tag stays whole.
+    float tag = 0;
+    for (const LigneHausse& l : lignes) tag = std::max(tag, largeur_pastille(l.tag.texte));
+    tag += ImGui::GetStyle().ItemSpacing.x;
+    const float largeur_chemin =
+        ui::largeur_cedante("##hausses", 0, largeur_dossier + tag, largeur_dossier_min + tag,
+                            ImGui::GetContentRegionAvail().x) -
+        tag;
     if (ImGui::BeginTable("##hausses", 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableNextRow();
         for (int c = 0; c < 5; ++c) {
@@ -87,7 +99,7 @@ void afficher_hausses(const std::vector<LigneHausse>& lignes, const TextesCroiss
             // The path on the tag's middle line.
             const float haut = ImGui::GetCursorPosY();
             ImGui::SetCursorPosY(haut + 2);
-            const bool coupe = ui::afficher_tronque(chemin, largeur_dossier);
+            const bool coupe = ui::afficher_tronque(chemin, largeur_chemin);
             if (!coupe && ImGui::IsItemHovered()) bulle(chemin.texte);
             ImGui::SameLine();
             ImGui::SetCursorPosY(haut);
@@ -131,12 +143,16 @@ void afficher_premiere_analyse(const Application& app, const TextesCroissance& t
     const std::vector<GrosDossier> dossiers = plus_gros_dossiers(app.releves);
     const bool en = anglais.load();
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 4));
+    float plus_long = 1;
+    for (const GrosDossier& d : dossiers) plus_long = std::max(plus_long, ui::mesurer(texte_chemin(d.chemin)).x);
+    const float largeur_chemin = ui::largeur_cedante("##plus_gros", 0, plus_long, std::min(plus_long, largeur_dossier_min),
+                                                     ImGui::GetContentRegionAvail().x);
     if (ImGui::BeginTable("##plus_gros", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         for (std::size_t i = 0; i < dossiers.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             ImGui::TableNextRow();
             ImGui::TableSetColumnIndex(0);
-            afficher(texte_chemin(dossiers[i].chemin).en(theme::encre));
+            ui::afficher_tronque(texte_chemin(dossiers[i].chemin).en(theme::encre), largeur_chemin);
             ImGui::TableSetColumnIndex(1);
             afficher(texte_chiffres(formater_taille(dossiers[i].octets, en), 15));
             ImGui::TableSetColumnIndex(2);

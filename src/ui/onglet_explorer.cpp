@@ -2,6 +2,7 @@
 // sub-folders with their size bars, the big files below it, and the link
 // to Windows Explorer. The tree is read in place under the results lock;
 // the clicks are carried out once it is released.
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -33,6 +34,9 @@ using ui::texte_gras;
 using ui::TexteStyle;
 
 namespace {
+
+// Where the name and path columns stop giving way.
+constexpr float largeur_nom_min = 120;
 
 // A caption that can be clicked, with no frame or fill, at most largeur
 // wide (cut with an ellipsis beyond).
@@ -105,6 +109,9 @@ void afficher_sous_dossiers(const std::vector<LigneSousDossier>& lignes, const T
         return;
     }
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(7, 3));
+    // The name gives way first, so that sizes, counts and actions stay whole.
+    const float largeur_nom = ui::largeur_cedante("##sous_dossiers", 1, largeur_nom_dossier, largeur_nom_min,
+                                                  ImGui::GetContentRegionAvail().x);
     if (ImGui::BeginTable("##sous_dossiers", 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         const float hauteur_ligne = mesurer(texte("C")).y;
         for (std::size_t i = 0; i < lignes.size(); ++i) {
@@ -128,11 +135,11 @@ void afficher_sous_dossiers(const std::vector<LigneSousDossier>& lignes, const T
             ImGui::TableSetColumnIndex(1);
             const float debut = ImGui::GetCursorScreenPos().x;
             if (l.entrer) {
-                if (bouton_nu("##entrer", texte_gras(l.nom), largeur_nom_dossier)) nouvelle_racine = l.chemin;
+                if (bouton_nu("##entrer", texte_gras(l.nom), largeur_nom)) nouvelle_racine = l.chemin;
             } else {
-                ui::afficher_tronque(texte(l.nom), largeur_nom_dossier);
+                ui::afficher_tronque(texte(l.nom), largeur_nom);
             }
-            largeur_cellule(debut, largeur_nom_dossier);
+            largeur_cellule(debut, largeur_nom);
 
             ImGui::TableSetColumnIndex(2);
             afficher(texte_chiffres(l.taille, 15));
@@ -162,11 +169,16 @@ void afficher_gros_fichiers(const std::vector<LigneGrosFichier>& lignes, const T
     afficher(texte_gras(t.titre_gros_fichiers));
     theme::CarteSection carte;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 3));
+    // A long path is cut before it pushes the size off the card.
+    float plus_long = 1;
+    for (const LigneGrosFichier& l : lignes) plus_long = std::max(plus_long, mesurer(texte_chemin(l.chemin)).x);
+    const float largeur_chemin = ui::largeur_cedante("##gros_fichiers", 0, plus_long, std::min(plus_long, largeur_nom_min),
+                                                     ImGui::GetContentRegionAvail().x);
     if (ImGui::BeginTable("##gros_fichiers", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         for (const LigneGrosFichier& l : lignes) {
             ImGui::TableNextRow();
             ImGui::TableSetColumnIndex(0);
-            afficher(texte_chemin(l.chemin).en(theme::encre));
+            ui::afficher_tronque(texte_chemin(l.chemin).en(theme::encre), largeur_chemin);
             ImGui::TableSetColumnIndex(1);
             afficher(texte_chiffres(l.taille, 15));
         }

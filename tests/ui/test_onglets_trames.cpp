@@ -1,0 +1,232 @@
+// The tabs drawn whole in a real ImGui context without a window: at the
+// smallest window every button, link and figure fits and the names and
+// paths give way; frames go on, as the window runner draws them, until the
+// layout has settled; and the Settings tab's rules on what is saved when.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "aide/donnees_temp.hpp"
+#include "analyse/analyses.hpp"
+#include "demarrage/drapeaux.hpp"
+#include "donnees/reglages.hpp"
+#include "trame_imgui.hpp"
+#include "ui/boucle.hpp"
+#include "ui/cadre.hpp"
+#include "ui/mise_en_page.hpp"
+#include "ui/styles.hpp"
+
+using namespace tolvex;
+
+namespace {
+
+const auto* const donnees = ::testing::AddGlobalTestEnvironment(new test::DonneesTemp);
+
+constexpr std::uint64_t gio = std::uint64_t{1} << 30;
+
+Noeud dossier(std::string nom, std::uint64_t octets, std::vector<Noeud> enfants = {}) {
+    Noeud n;
+    n.nom = std::move(nom);
+    n.octets = octets;
+    n.fichiers = 12345;
+    n.enfants = std::move(enfants);
+    return n;
+}
+
+const std::string nom_long = "Un dossier au nom vraiment très long pour voir qui cède la place quand la fenêtre est étroite";
+const std::string chemin_long =
+    "C:\\Projets\\" + nom_long + "\\" + std::string(300, 'p') + "\\sous\\un-gros-fichier-au-nom-interminable.bin";
+
+Analyse analyse_essai() {
+    Analyse a;
+    a.arbre = dossier("C:\\", 900 * gio,
+                      {dossier("Donnees", 400 * gio, {dossier("Cache", 300 * gio)}), dossier(nom_long, 300 * gio, {dossier("sous", gio)}),
+                       dossier("Videos", 123 * gio)});
+    a.gros_fichiers = {{chemin_long, 250 * gio}, {"C:\\Videos\\film.mkv", 100 * gio}};
+    return a;
+}
+
+EtatCoupable etat(std::string nom, std::string chemin, std::uint64_t taille, Etat e) {
+    EtatCoupable s;
+    s.coupable.nom = std::move(nom);
+    s.coupable.type = "dossier";
+    s.coupable.action = Supprimer{};
+    s.chemin = std::move(chemin);
+    s.taille = s.taille_nette = taille;
+    s.etat = e;
+    return s;
+}
+
+// A text's width outside any frame.
+float largeur(const ui::TexteStyle& t) {
+    ImFont* f = theme::police(t.famille, t.taille);
+    return f->CalcTextSizeA(t.taille, FLT_MAX, 0.0f, t.texte.data(), t.texte.data() + t.texte.size()).x;
+}
+
+Releve releve(std::string date) {
+    Releve r;
+    r.date = std::move(date);
+    return r;
+}
+
+// The window runner's bookkeeping without its window.
+class FenetreEssai final : public ui::detail::EtatTrame {
+public:
+    FenetreEssai() : EtatTrame(std::make_shared<ui::detail::ReveilCommun>([] {})) {}
+    void masquer() override {}
+    void montrer() override {}
+    void* poignee_native() const override { return nullptr; }
+};
+
+class Onglets : public test::TrameImGui {
+protected:
+    void SetUp() override {
+        TrameImGui::SetUp();
+        EtatAnalyses& e = etat_analyses();
+        std::lock_guard verrou(e.verrou_resultats);
+        e.resultats["C:"] = analyse_essai();
+        app_.lecteur = "C:";
+        app_.resultat_test_alertes = std::make_shared<ResultatTestAlertes>();
+        app_.racine = "C:\\";
+        app_.etats = {etat("Cache de test avec un nom de coupable assez long pour être coupé", "C:\\Donnees\\Cache",
+                           300 * gio, Etat::ANettoyer),
+                      etat("Projet", "C:\\Projets\\" + nom_long + "\\" + std::string(200, 'p'), 2 * gio, Etat::ANettoyer),
+                      etat("Jeux", "C:\\Jeux", 5 * gio, Etat::Ok)};
+        app_.releves = {releve("2024-05-01T10:00:00+02:00"), releve("2024-05-08T10:00:00+02:00")};
+        app_.hausses = {{"C:\\Donnees\\Cache", 100 * gio, 300 * gio},
+                        {"C:\\Projets\\" + nom_long + "\\" + std::string(200, 'q'), 0, 300 * gio},
+                        {"C:\\Videos", 0, 123 * gio}};
+    }
+    void TearDown() override {
+        {
+            EtatAnalyses& e = etat_analyses();
+            std::lock_guard verrou(e.verrou_resultats);
+            e.resultats.clear();
+        }
+        anglais.store(false);
+        TrameImGui::TearDown();
+    }
+
+    // Frames as the window runner draws them, until it would wait for the
+    // next event or delay; how many were drawn.
+    int jusqu_au_repos() {
+        int n = 0;
+        while (fenetre_.trame_due() && n < 50) {
+            fenetre_.debut_trame();
+            ImGui::NewFrame();
+            afficher_panneaux(app_);
+            fenetre_.rafraichir_dans(std::chrono::seconds(30));
+            ImGui::Render();
+            fenetre_.noter_mise_en_page(ui::mise_en_page_reglee(*ImGui::GetCurrentContext()));
+            fenetre_.fin_de_trame();
+            ++n;
+        }
+        return n;
+    }
+    // What another thread does after changing what the window shows.
+    void demander_une_trame() { fenetre_.reveil_commun().rafraichir(); }
+
+    static ImGuiWindow* central() { return fenetre("##central"); }
+
+    // Every column of the grid as wide as what was drawn in it.
+    static void colonnes_entieres(const char* id, const std::string& quoi) {
+        ImGuiTable* t = grille(central(), id);
+        ASSERT_NE(t, nullptr) << quoi << " " << id;
+        for (int c = 0; c < t->ColumnsCount; ++c)
+            EXPECT_GE(t->Columns[c].WidthGiven + 0.5f, ImGui::TableGetColumnWidthAuto(t, &t->Columns[c]))
+                << quoi << " " << id << " column " << c;
+    }
+
+    Application app_;
+    FenetreEssai fenetre_;
+};
+
+}  // namespace
+
+TEST_F(Onglets, AuPlusPetitFormatBoutonsLiensEtChiffresTiennentDansLaFenetre) {
+    struct Cas {
+        std::uint8_t onglet;
+        std::vector<const char*> grilles;
+    };
+    const Cas cas[] = {
+        {onglet_bilan, {"##bilan"}},
+        {onglet_croissance, {"##hausses"}},
+        {onglet_explorer, {"##sous_dossiers", "##gros_fichiers"}},
+        {onglet_reglages, {"##lecteurs", "##analyse", "##canaux"}},
+    };
+    app_.reglages.commande_active = true;
+    afficheur(860, 560);
+    for (bool en : {false, true}) {
+        anglais.store(en);
+        for (const Cas& c : cas) {
+            app_.onglet = c.onglet;
+            const std::string quoi = "tab " + std::to_string(c.onglet) + (en ? " in English" : " in French");
+            demander_une_trame();
+            jusqu_au_repos();
+            ImGuiWindow* w = central();
+            ASSERT_NE(w, nullptr) << quoi;
+            // Nothing drawn past the panel's inner edge (its margin, the scrollbar)...
+            EXPECT_LE(w->DC.CursorMaxPos.x, w->WorkRect.Max.x + 0.5f) << quoi;
+            for (const char* id : c.grilles) {
+                ImGuiTable* t = grille(w, id);
+                ASSERT_NE(t, nullptr) << quoi << " " << id;
+                // ...nor any grid wider than the room it was given.
+                EXPECT_LE(t->ColumnsAutoFitWidth, t->OuterRect.GetWidth() + 0.5f) << quoi << " " << id;
+                colonnes_entieres(id, quoi);
+            }
+        }
+    }
+}
+
+TEST_F(Onglets, UnCheminCoupeSeMontreEnEntierAuSurvol) {
+    afficheur(860, 560);
+    app_.onglet = onglet_explorer;
+    jusqu_au_repos();
+    ImGuiTable* t = grille(central(), "##gros_fichiers");
+    ASSERT_NE(t, nullptr);
+    // The first row holds the long path, cut before the size.
+    ASSERT_LT(t->Columns[0].WidthGiven, largeur(ui::texte_chemin(chemin_long)));
+    souris(t->OuterRect.Min.x + 40, t->OuterRect.Min.y + 8);
+    demander_une_trame();
+    jusqu_au_repos();
+    EXPECT_TRUE(bulle_visible());
+}
+
+TEST_F(Onglets, LaGrilleDeLExplorateurEstEntiereApresLeClicQuiLaMontre) {
+    app_.onglet = onglet_bilan;
+    jusqu_au_repos();
+    // A row's "Explorer": the tab changes once the Overview's grid is drawn.
+    ouvrir_dans_explorateur(app_, "C:\\");
+    demander_une_trame();
+    const int trames = jusqu_au_repos();
+    colonnes_entieres("##sous_dossiers", "explorer");
+    EXPECT_LE(trames, 1 + ui::detail::EtatTrame::trames_de_reglage);
+    // Settled: nothing is drawn until the next event or delay.
+    EXPECT_FALSE(fenetre_.trame_due());
+}
+
+TEST_F(Onglets, LesEnTetesDeCeQuiAGrossiSontEntiersApresLAnalyseQuiLesMontre) {
+    app_.onglet = onglet_croissance;
+    const std::vector<Hausse> hausses = std::move(app_.hausses);
+    app_.hausses.clear();
+    jusqu_au_repos();
+    // An analysis ends on its own thread: the rows come with one repaint.
+    app_.hausses = hausses;
+    demander_une_trame();
+    jusqu_au_repos();
+    colonnes_entieres("##hausses", "what grew");
+    ImGuiTable* t = grille(central(), "##hausses");
+    ASSERT_NE(t, nullptr);
+    const char* const entetes[] = {"Dossier", "Avant", "Maintenant", "Hausse"};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_GE(t->Columns[c].WidthGiven + 0.5f, largeur(ui::legende(entetes[c]))) << entetes[c];
+    EXPECT_FALSE(fenetre_.trame_due());
+}
