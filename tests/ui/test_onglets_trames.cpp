@@ -230,3 +230,79 @@ TEST_F(Onglets, LesEnTetesDeCeQuiAGrossiSontEntiersApresLAnalyseQuiLesMontre) {
         EXPECT_GE(t->Columns[c].WidthGiven + 0.5f, largeur(ui::legende(entetes[c]))) << entetes[c];
     EXPECT_FALSE(fenetre_.trame_due());
 }
+
+namespace {
+
+class OngletReglages : public Onglets {
+protected:
+    void SetUp() override {
+        Onglets::SetUp();
+        app_.onglet = onglet_reglages;
+    }
+    // One frame as input gives it.
+    void une_trame() {
+        ImGui::NewFrame();
+        afficher_panneaux(app_);
+        ImGui::Render();
+    }
+    static bool champ_texte_actif() {
+        const ImGuiContext& g = *ImGui::GetCurrentContext();
+        return g.ActiveId != 0 && g.InputTextState.ID == g.ActiveId;
+    }
+};
+
+}  // namespace
+
+TEST_F(OngletReglages, LaCommandeEstEnregistreeQuandLeChampPerdLeFocusPasAChaqueTouche) {
+    app_.reglages.commande_active = true;
+    app_.reglages.commande = "marqueur";
+    jusqu_au_repos();
+    ImGuiTable* t = grille(central(), "##canaux");
+    ASSERT_NE(t, nullptr);
+    // The last row is the command's: its checkbox, then the two-line field.
+    const float y = t->RowPosY1 + 4 + ImGui::GetFrameHeight() + 8 + 12;
+    cliquer(t->Columns[1].MinX + 400, y, [&] { une_trame(); });
+    ASSERT_TRUE(champ_texte_actif());
+
+    taper(" -x", [&] { une_trame(); });
+    EXPECT_EQ(app_.reglages.commande, "marqueur -x");
+    EXPECT_NE(charger_reglages().commande, "marqueur -x");
+
+    // Clicking anywhere else leaves the field: the settings are saved.
+    const ImGuiWindow* w = central();
+    cliquer(w->Pos.x + 6, w->Pos.y + 6, [&] { une_trame(); });
+    EXPECT_FALSE(champ_texte_actif());
+    EXPECT_EQ(charger_reglages().commande, "marqueur -x");
+}
+
+TEST_F(OngletReglages, LeSeuilDUnLecteurNonCocheNeBougePas) {
+    jusqu_au_repos();
+    // The drives listed are added unticked on the first frame.
+    ASSERT_FALSE(app_.reglages.lecteurs.empty());
+    ImGuiTable* t = grille(central(), "##lecteurs");
+    ASSERT_NE(t, nullptr);
+    const ReglageLecteur premier = app_.reglages.lecteurs.front();
+    ASSERT_FALSE(premier.actif);
+    // The threshold's drag value ends the first row's third cell.
+    const float x = t->Columns[2].ContentMaxXUnfrozen - 30;
+    const float y = t->OuterRect.Min.y + 4 + ImGui::GetFrameHeight() / 2;
+    const auto glisser = [&] {
+        souris(x, y);
+        une_trame();
+        ImGui::GetIO().MouseDown[0] = true;
+        for (int i = 1; i <= 10; ++i) {
+            souris(x + 15.0f * static_cast<float>(i), y);
+            une_trame();
+        }
+        ImGui::GetIO().MouseDown[0] = false;
+        une_trame();
+    };
+    glisser();
+    EXPECT_EQ(app_.reglages.lecteurs.front().seuil_go, premier.seuil_go);
+
+    // Ticked, the same drag moves it: the one above did reach the field.
+    app_.reglages.lecteurs.front().actif = true;
+    une_trame();
+    glisser();
+    EXPECT_GT(app_.reglages.lecteurs.front().seuil_go, premier.seuil_go);
+}
