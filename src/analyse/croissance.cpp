@@ -42,18 +42,52 @@ std::vector<Hausse> comparer_releves(const CarteTailles& avant, const CarteTaill
         candidates.push_back(Hausse{chemin, b, n});
     }
 
+    // The rows below a parent form one run of the rows sorted by lower-cased
+    // path; the largest growth of a run comes from a table of maxima over
+    // runs of 2^k rows.
+    const std::size_t n = candidates.size();
     std::vector<std::string> bas;
-    bas.reserve(candidates.size());
+    bas.reserve(n);
     for (const auto& h : candidates) bas.push_back(minuscules(h.chemin));
-    std::vector<bool> garder(candidates.size(), true);
-    for (std::size_t j = 0; j < candidates.size(); ++j) {
-        const double limite = part_attribuee * static_cast<double>(hausse(candidates[j]));
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
-            if (sous_chemin_minuscule(bas[k], bas[j]) && static_cast<double>(hausse(candidates[k])) >= limite) {
-                garder[j] = false;
-                break;
-            }
-        }
+    std::vector<std::size_t> tries(n);
+    for (std::size_t i = 0; i < n; ++i) tries[i] = i;
+    std::sort(tries.begin(), tries.end(), [&](std::size_t a, std::size_t b) { return bas[a] < bas[b]; });
+    std::vector<std::vector<std::uint64_t>> maxima(1);
+    maxima[0].reserve(n);
+    for (std::size_t i : tries) maxima[0].push_back(hausse(candidates[i]));
+    for (std::size_t k = 1; (std::size_t{1} << k) <= n; ++k) {
+        const std::vector<std::uint64_t>& avant_k = maxima[k - 1];
+        std::vector<std::uint64_t> niveau(n - (std::size_t{1} << k) + 1);
+        for (std::size_t i = 0; i < niveau.size(); ++i)
+            niveau[i] = std::max(avant_k[i], avant_k[i + (std::size_t{1} << (k - 1))]);
+        maxima.push_back(std::move(niveau));
+    }
+    const auto position = [&](std::string_view chemin, bool apres_egaux) {
+        return static_cast<std::size_t>(
+            std::partition_point(tries.begin(), tries.end(),
+                                 [&](std::size_t i) {
+                                     return apres_egaux ? std::string_view(bas[i]) <= chemin
+                                                        : std::string_view(bas[i]) < chemin;
+                                 }) -
+            tries.begin());
+    };
+
+    std::vector<bool> garder(n, true);
+    for (std::size_t j = 0; j < n; ++j) {
+        // Strictly below bas[j]: beginning with it when it ends with a
+        // backslash (a drive root), otherwise with it and one backslash.
+        const std::string& parent = bas[j];
+        const bool racine = !parent.empty() && parent.back() == '\\';
+        const std::string debut = racine ? parent : parent + '\\';
+        std::string fin = debut;
+        fin.back() = '\\' + 1;
+        const std::size_t de = position(debut, racine), a = position(fin, false);
+        if (de >= a) continue;
+        std::size_t k = 0;
+        while ((std::size_t{2} << k) <= a - de) ++k;
+        const std::uint64_t plus_grande = std::max(maxima[k][de], maxima[k][a - (std::size_t{1} << k)]);
+        if (static_cast<double>(plus_grande) >= part_attribuee * static_cast<double>(hausse(candidates[j])))
+            garder[j] = false;
     }
 
     std::vector<Hausse> lignes = filtrer_hausses(candidates, garder);

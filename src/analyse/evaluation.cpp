@@ -65,32 +65,6 @@ bool commence_par(std::string_view texte, std::string_view debut) {
     return texte.size() >= debut.size() && texte.compare(0, debut.size(), debut) == 0;
 }
 
-void compenser_imbriques(std::vector<EtatCoupable>& etats) {
-    std::vector<std::pair<std::string, std::uint64_t>> trouves;  // L, in list order
-    for (const auto& e : etats)
-        if (e.taille != 0) trouves.emplace_back(minuscules(e.chemin), e.taille);
-    for (auto& e : etats) {
-        if (e.taille == 0) continue;
-        std::string prefixe = minuscules(e.chemin);
-        while (!prefixe.empty() && prefixe.back() == '\\') prefixe.pop_back();
-        prefixe.push_back('\\');
-        std::vector<std::size_t> dessous;
-        for (std::size_t i = 0; i < trouves.size(); ++i)
-            if (commence_par(trouves[i].first, prefixe)) dessous.push_back(i);
-        std::uint64_t somme = 0;
-        e.exclus.clear();
-        for (std::size_t i : dessous) {
-            const bool exterieur = std::none_of(dessous.begin(), dessous.end(), [&](std::size_t j) {
-                return j != i && commence_par(trouves[i].first, trouves[j].first + "\\");
-            });
-            if (!exterieur) continue;
-            somme += trouves[i].second;
-            e.exclus.push_back(trouves[i].first);
-        }
-        e.taille_nette = somme > e.taille ? 0 : e.taille - somme;
-    }
-}
-
 Etat etat_final(const EtatCoupable& e) {
     if (e.coupable.type == "fausse-piste") return Etat::FaussePiste;
     const std::uint64_t n = e.taille_nette;
@@ -100,6 +74,65 @@ Etat etat_final(const EtatCoupable& e) {
 }
 
 }  // namespace
+
+void compenser_imbriques(std::vector<EtatCoupable>& etats) {
+    // L, the found statuses in list order, and the same sorted by path:
+    // the paths below a prefix then form one run of the sorted order.
+    struct Trouve {
+        std::string chemin;  // lower case
+        std::uint64_t taille;
+        const EtatCoupable* etat;
+    };
+    std::vector<Trouve> trouves;
+    for (const auto& e : etats)
+        if (e.taille != 0) trouves.push_back({minuscules(e.chemin), e.taille, &e});
+    std::vector<std::size_t> tries(trouves.size());
+    for (std::size_t i = 0; i < tries.size(); ++i) tries[i] = i;
+    std::sort(tries.begin(), tries.end(), [&](std::size_t a, std::size_t b) {
+        if (trouves[a].chemin != trouves[b].chemin) return trouves[a].chemin < trouves[b].chemin;
+        return a < b;
+    });
+    const auto premier_a_partir = [&](std::string_view chemin) {
+        return std::partition_point(tries.begin(), tries.end(),
+                                    [&](std::size_t i) { return std::string_view(trouves[i].chemin) < chemin; });
+    };
+    // The found status at exactly this path other than soi, if any.
+    const auto autre_a = [&](std::string_view chemin, const EtatCoupable* soi) {
+        for (auto it = premier_a_partir(chemin); it != tries.end() && trouves[*it].chemin == chemin; ++it)
+            if (trouves[*it].etat != soi) return true;
+        return false;
+    };
+
+    std::vector<std::size_t> exterieurs;
+    for (auto& e : etats) {
+        if (e.taille == 0) continue;
+        std::string prefixe = minuscules(e.chemin);
+        while (!prefixe.empty() && prefixe.back() == '\\') prefixe.pop_back();
+        prefixe.push_back('\\');
+        std::string fin = prefixe;
+        fin.back() = '\\' + 1;  // every path beginning with prefixe sorts before this
+        exterieurs.clear();
+        for (auto it = premier_a_partir(prefixe), stop = premier_a_partir(fin); it != stop; ++it) {
+            const Trouve& t = trouves[*it];
+            if (t.etat == &e) continue;  // strictly below: never the status itself
+            // Another status below prefixe holding this one: its path is
+            // this path cut before one of its backslashes.
+            bool exterieur = true;
+            for (std::size_t p = t.chemin.find('\\', prefixe.size()); p != std::string::npos && exterieur;
+                 p = t.chemin.find('\\', p + 1))
+                if (autre_a(std::string_view(t.chemin).substr(0, p), &e)) exterieur = false;
+            if (exterieur) exterieurs.push_back(*it);
+        }
+        std::sort(exterieurs.begin(), exterieurs.end());  // the order of L
+        std::uint64_t somme = 0;
+        e.exclus.clear();
+        for (std::size_t i : exterieurs) {
+            somme += trouves[i].taille;
+            e.exclus.push_back(trouves[i].chemin);
+        }
+        e.taille_nette = somme > e.taille ? 0 : e.taille - somme;
+    }
+}
 
 std::vector<EtatCoupable> evaluer_coupables(const Catalogue& catalogue, const Noeud& arbre, std::string_view lecteur) {
     std::vector<EtatCoupable> etats;

@@ -24,6 +24,9 @@ struct EtatCoupable {
 };
 
 std::vector<EtatCoupable> evaluer_coupables(const Catalogue& catalogue, const Noeud& arbre, std::string_view lecteur);
+// Nets every found status of the outermost found statuses strictly below
+// it: sets taille_nette and exclus from chemin and taille, in list order.
+void compenser_imbriques(std::vector<EtatCoupable>& etats);
 bool est_chemin_couvert(const std::vector<EtatCoupable>& etats, std::string_view chemin);
 std::vector<const EtatCoupable*> coupables_a_nettoyer(const std::vector<EtatCoupable>& etats);
 
