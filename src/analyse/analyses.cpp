@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "commun/casse.hpp"
+#include "commun/chemin.hpp"
 #include "commun/date.hpp"
 #include "demarrage/systeme.hpp"
 #include "donnees/enregistrements.hpp"
@@ -49,6 +50,12 @@ void publier_contexte_fenetre(std::function<void()> rafraichir) {
 void demander_rafraichissement() {
     Contexte& c = contexte_fenetre();
     if (c.publie.load(std::memory_order_acquire) && c.rafraichir) c.rafraichir();
+}
+
+EmpreinteHistorique empreinte_historique(std::string_view lecteur) {
+    std::string chemin = joindre_chemin(trouver_dossier_donnees(), nom_fichier_lecteur("historique", lecteur));
+    const EmpreinteFichier fichier = empreinte_fichier(chemin);
+    return {std::move(chemin), fichier};
 }
 
 Releve construire_releve(const Analyse& analyse, std::uint64_t libre, std::uint64_t total) {
@@ -119,7 +126,14 @@ void traiter_file_analyses() {
 
         if (enregistrer_releves.load()) {
             const auto [libre, total] = espace_disque(lecteur);
-            ajouter_releve(lecteur, construire_releve(analyse, libre, total));
+            ReleveRemis remis{construire_releve(analyse, libre, total), empreinte_historique(lecteur), {}};
+            ajouter_releve(lecteur, remis.releve);
+            remis.apres = empreinte_historique(lecteur);
+            // A file left as it was did not take the reading.
+            if (remis.apres != remis.avant && remis.apres.fichier.existe) {
+                std::lock_guard r(etat.verrou_remis);
+                etat.releves_remis.insert_or_assign(lecteur, std::move(remis));
+            }
         }
         {
             std::lock_guard r(etat.verrou_resultats);

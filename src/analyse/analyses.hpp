@@ -11,10 +11,28 @@
 #include <string_view>
 #include <vector>
 
+#include "commun/fichier.hpp"
 #include "donnees/enregistrements.hpp"
 #include "scan/scanner.hpp"
 
 namespace tolvex {
+
+// Which history file a drive's readings come from, and its stamp.
+struct EmpreinteHistorique {
+    std::string chemin;
+    EmpreinteFichier fichier;
+    bool operator==(const EmpreinteHistorique&) const = default;
+};
+EmpreinteHistorique empreinte_historique(std::string_view lecteur);
+
+// A reading the worker added to a drive's history, with the history's
+// stamp just before and just after: the window adds it to the readings it
+// holds when it holds the file as it was before, instead of reading it
+// again. A newer reading of the same drive replaces one not yet taken.
+struct ReleveRemis {
+    Releve releve;
+    EmpreinteHistorique avant, apres;
+};
 
 struct EtatAnalyses {
     // The only nesting of these locks: verrou_file, then verrou_lecteur.
@@ -25,6 +43,8 @@ struct EtatAnalyses {
     std::deque<std::string> file_attente;
     std::mutex verrou_resultats;
     std::map<std::string, Analyse> resultats;
+    std::mutex verrou_remis;
+    std::map<std::string, ReleveRemis> releves_remis;  // by drive
     std::atomic<std::uint64_t> analyses_terminees{0};
     std::atomic<bool> en_cours{false};
 };

@@ -173,6 +173,28 @@ bool est_chemin_couvert(const std::vector<EtatCoupable>& etats, std::string_view
     return false;
 }
 
+Couverture::Couverture(const std::vector<EtatCoupable>& etats) {
+    for (const auto& e : etats) {
+        if (e.etat == Etat::Absent) continue;
+        std::string r = minuscules(e.chemin);
+        if (!r.empty()) chemins_.push_back(std::move(r));
+    }
+    std::sort(chemins_.begin(), chemins_.end());
+}
+
+bool Couverture::couvre(std::string_view chemin) const {
+    const std::string c = minuscules(chemin);
+    const auto present = [&](std::string_view r) { return std::binary_search(chemins_.begin(), chemins_.end(), r); };
+    if (present(c)) return true;
+    // c lies inside r: r is c cut before one of its backslashes.
+    for (std::size_t p = c.find('\\'); p != std::string::npos; p = c.find('\\', p + 1))
+        if (p > 0 && present(std::string_view(c).substr(0, p))) return true;
+    // r lies inside c: the first path from c and a backslash on begins with them.
+    const std::string dessous = c + '\\';
+    const auto it = std::lower_bound(chemins_.begin(), chemins_.end(), dessous);
+    return it != chemins_.end() && commence_par(*it, dessous);
+}
+
 std::vector<const EtatCoupable*> coupables_a_nettoyer(const std::vector<EtatCoupable>& etats) {
     std::vector<const EtatCoupable*> liste;
     for (const auto& e : etats)

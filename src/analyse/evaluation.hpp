@@ -28,6 +28,18 @@ std::vector<EtatCoupable> evaluer_coupables(const Catalogue& catalogue, const No
 // it: sets taille_nette and exclus from chemin and taille, in list order.
 void compenser_imbriques(std::vector<EtatCoupable>& etats);
 bool est_chemin_couvert(const std::vector<EtatCoupable>& etats, std::string_view chemin);
+// est_chemin_couvert with the paths of the statuses lower-cased and sorted
+// once, for the lists that ask it of every row.
+class Couverture {
+public:
+    Couverture() = default;
+    Couverture(const std::vector<EtatCoupable>& etats);  // NOLINT: stands for the list it indexes
+    bool couvre(std::string_view chemin) const;
+
+private:
+    std::vector<std::string> chemins_;  // lower case, not empty, sorted
+};
+
 std::vector<const EtatCoupable*> coupables_a_nettoyer(const std::vector<EtatCoupable>& etats);
 
 }  // namespace tolvex

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file operations on Windows-style paths, with the system's error
 // texts.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,15 @@ Resultat<std::string> lire_fichier(std::string_view chemin);
 Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets);
 // Replaces an existing target in one step.
 Resultat<void> renommer_remplacer(std::string_view depuis, std::string_view vers);
+// What tells that a file changed without reading it: none when its
+// metadata cannot be read.
+struct EmpreinteFichier {
+    bool existe = false;
+    std::uint64_t taille = 0;
+    std::int64_t modification = 0;  // in the system's own unit
+    bool operator==(const EmpreinteFichier&) const = default;
+};
+EmpreinteFichier empreinte_fichier(std::string_view chemin);
 // True when the metadata of the path can be read.
 bool existe(std::string_view chemin);
 // Creates the folder and its missing parents; errors are ignored.

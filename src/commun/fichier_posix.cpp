@@ -70,6 +70,13 @@ Resultat<void> renommer_remplacer(std::string_view depuis, std::string_view vers
     return {};
 }
 
+EmpreinteFichier empreinte_fichier(std::string_view chemin) {
+    struct stat st{};
+    if (::stat(chemin_natif(chemin).c_str(), &st) != 0) return {};
+    return {true, static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 bool existe(std::string_view chemin) {
     struct stat st{};
     return ::stat(chemin_natif(chemin).c_str(), &st) == 0;

@@ -66,6 +66,14 @@ Resultat<void> renommer_remplacer(std::string_view depuis, std::string_view vers
     return {};
 }
 
+EmpreinteFichier empreinte_fichier(std::string_view chemin) {
+    WIN32_FILE_ATTRIBUTE_DATA a{};
+    if (!GetFileAttributesExW(chemin_natif(chemin).c_str(), GetFileExInfoStandard, &a)) return {};
+    const auto joindre = [](DWORD haut, DWORD bas) { return (std::uint64_t{haut} << 32) | bas; };
+    return {true, joindre(a.nFileSizeHigh, a.nFileSizeLow),
+            static_cast<std::int64_t>(joindre(a.ftLastWriteTime.dwHighDateTime, a.ftLastWriteTime.dwLowDateTime))};
+}
+
 bool existe(std::string_view chemin) {
     return GetFileAttributesW(chemin_natif(chemin).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -10,7 +10,6 @@
 namespace tolvex {
 namespace {
 
-constexpr std::size_t max_releves = 40;
 constexpr std::size_t max_points = 2000;
 constexpr std::int64_t ecart_points_s = 21600;
 

@@ -29,6 +29,9 @@ T charger_json(std::string_view chemin, T defaut);
 // Guards every append to a history or points file.
 std::mutex& verrou_donnees();
 
+// A history keeps the latest readings only.
+inline constexpr std::size_t max_releves = 40;
+
 std::string nom_fichier_lecteur(std::string_view base, std::string_view lecteur);
 std::vector<Releve> charger_historique(std::string_view lecteur);
 std::vector<Point> charger_points(std::string_view lecteur);

@@ -32,7 +32,7 @@ Application initialiser_application(std::shared_ptr<FenetresPartagees> fenetres,
     app.catalogue = charger_catalogue();
     app.reglages = charger_reglages();
     app.lecteur = options.lecteur;
-    app.releves = charger_historique(app.lecteur);
+    recharger_historique(app);
     app.racine = options.explorer ? *options.explorer : fmt::format("{}\\", app.lecteur);
     // Runs schtasks.exe and waits for it, before the first frame.
     app.tache = verifier_tache_demarrage();
@@ -49,11 +49,45 @@ std::size_t choisir_index_comparaison(std::size_t index, std::size_t nombre, boo
     return index;
 }
 
-void rafraichir_donnees(Application& app, bool reinitialiser) {
+bool recharger_historique(Application& app) {
+    std::optional<ReleveRemis> remis;
+    {
+        EtatAnalyses& etat = etat_analyses();
+        std::lock_guard verrou(etat.verrou_remis);
+        if (const auto it = etat.releves_remis.find(app.lecteur); it != etat.releves_remis.end()) {
+            remis = std::move(it->second);
+            etat.releves_remis.erase(it);
+        }
+    }
+    const bool meme_lecteur = app.empreinte_historique && app.lecteur_historique == app.lecteur;
+    bool change = false;
+    if (remis && meme_lecteur && *app.empreinte_historique == remis->avant) {
+        app.releves.push_back(std::move(remis->releve));
+        if (app.releves.size() > max_releves)
+            app.releves.erase(app.releves.begin(), app.releves.end() - static_cast<std::ptrdiff_t>(max_releves));
+        app.empreinte_historique = remis->apres;
+        change = true;
+    }
+    // Read after the stamp, so that a write in between is seen next time.
+    EmpreinteHistorique empreinte = empreinte_historique(app.lecteur);
+    if (meme_lecteur && *app.empreinte_historique == empreinte) {
+        if (change) ++app.generation;
+        return change;
+    }
     app.releves = charger_historique(app.lecteur);
+    app.empreinte_historique = std::move(empreinte);
+    app.lecteur_historique = app.lecteur;
+    ++app.generation;
+    return true;
+}
+
+void rafraichir_donnees(Application& app, bool reinitialiser) {
+    recharger_historique(app);
     app.index_comparaison = choisir_index_comparaison(app.index_comparaison, app.releves.size(), reinitialiser);
     app.etats.clear();
     app.hausses.clear();
+    app.couverture = {};
+    ++app.generation;
 
     EtatAnalyses& etat = etat_analyses();
     std::lock_guard verrou(etat.verrou_resultats);
@@ -61,6 +95,7 @@ void rafraichir_donnees(Application& app, bool reinitialiser) {
     if (it == etat.resultats.end()) return;
     const Analyse& analyse = it->second;
     app.etats = evaluer_coupables(app.catalogue, analyse.arbre, app.lecteur);
+    app.couverture = Couverture(app.etats);
     if (app.releves.size() >= 2) {
         CarteTailles maintenant;
         lister_tailles(analyse.arbre, analyse.arbre.nom, profondeur_releve, taille_min_releve, maintenant);

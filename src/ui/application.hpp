@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "alertes/alertes.hpp"
+#include "analyse/analyses.hpp"
 #include "analyse/croissance.hpp"
 #include "analyse/evaluation.hpp"
 #include "analyse/nettoyage.hpp"
@@ -42,6 +43,8 @@ struct EtatEditeur {
     bool ouvert() const { return mode != Mode::Ferme; }
 };
 
+struct CachesVues;
+
 struct Application {
     using Horloge = std::chrono::steady_clock;
 
@@ -64,6 +67,15 @@ struct Application {
     std::shared_ptr<ResultatTestAlertes> resultat_test_alertes;
     std::map<std::string, std::string> saisies_secretes;
     std::uint64_t dernier_compte = UINT64_MAX;  // the first frame always refreshes
+    // Moves whenever etats, releves or hausses change: what the tabs keep
+    // from one frame to the next is rebuilt when it was made at another.
+    std::uint64_t generation = 0;
+    Couverture couverture;  // the paths of etats, for the "known" tags
+    // The history file releves were read from (for lecteur_historique), as
+    // it was then; none before the first read.
+    std::optional<EmpreinteHistorique> empreinte_historique;
+    std::string lecteur_historique;
+    std::shared_ptr<CachesVues> caches;  // made on first use
     bool admin = false;
     bool tache = false;
     std::uint8_t onglet = onglet_bilan;
@@ -88,6 +100,12 @@ Application initialiser_application(std::shared_ptr<FenetresPartagees> fenetres,
 
 // Readings of the selected drive again, then its statuses and growth rows.
 void rafraichir_donnees(Application& app, bool reinitialiser);
+
+// The readings of the selected drive, kept between refreshes: a reading a
+// finished analysis handed over is added to them when the file is still as
+// they were read from it; otherwise they are read again, but only when the
+// file (or the drive) changed since. True when releves changed.
+bool recharger_historique(Application& app);
 
 // The index of the earlier reading to compare with after a reload.
 std::size_t choisir_index_comparaison(std::size_t index, std::size_t nombre, bool reinitialiser);

@@ -364,7 +364,7 @@ RangeeOnglets afficher_barre_onglets(Application& app) {
 
     if (clic) {
         app.onglet = *clic;
-        if (*clic == onglet_historique) app.releves = charger_historique(app.lecteur);
+        if (*clic == onglet_historique) recharger_historique(app);
     }
     if (lecteur_choisi && *lecteur_choisi != app.lecteur) {
         app.lecteur = *lecteur_choisi;

@@ -10,6 +10,7 @@
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
 #include "ui/vue_bilan.hpp"
+#include "ui/vue_caches.hpp"
 
 namespace tolvex {
 
@@ -42,8 +43,9 @@ TexteStyle gris_14(const std::string& t) {
 
 void afficher_onglet_bilan(Application& app) {
     const bool en = anglais.load();
-    const VueResume resume = vue_resume(app.etats, en);
-    const std::vector<LigneBilan> lignes = vue_lignes_bilan(app.etats, app.releves, app.index_comparaison, en);
+    const CacheBilan& cache = bilan_cache(app, en);
+    const VueResume& resume = cache.resume;
+    const std::vector<LigneBilan>& lignes = cache.lignes;
     // Clicks of this frame, applied once the grid is drawn.
     std::optional<std::size_t> plan_demande;
     std::optional<std::size_t> explorer_demande;

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
+#include "ui/vue_caches.hpp"
 #include "ui/vue_catalogue.hpp"
 #include "ui/vue_editeur.hpp"
 
@@ -47,28 +49,34 @@ struct Colonnes {
     float largeur[5] = {largeur_nom, 0, 0, 0, 0};
 };
 
-Colonnes mesurer_colonnes(const Catalogue& catalogue, const TextesCatalogue& t, bool en) {
+// The cells' widths are measured once per change of the catalogue or of
+// the language (the cache keeps them); the name column follows the window.
+Colonnes mesurer_colonnes(CacheCatalogue& cache, const TextesCatalogue& t, bool en) {
     Colonnes c;
-    const float espace = ImGui::GetStyle().ItemSpacing.x;
-    const std::vector<std::string> entetes = entetes_catalogue(en);
-    for (int i = 1; i < 4; ++i) c.largeur[i] = ui::mesurer(legende(entetes[static_cast<std::size_t>(i)])).x;
-    const auto cellules = [&](const Coupable& k) {
-        const LigneCatalogue l = vue_ligne_catalogue(k, en);
-        c.largeur[1] = std::max(c.largeur[1], ui::mesurer(texte(l.type)).x);
-        c.largeur[2] = std::max(c.largeur[2], ui::mesurer(texte(l.seuil)).x);
-        c.largeur[3] = std::max(c.largeur[3], ui::mesurer(texte(l.action)).x);
-    };
-    const auto lien = [&](const std::string& l) { return ui::mesurer(style_lien(l)).x; };
-    if (!catalogue.perso.empty()) c.largeur[4] = lien(t.modifier) + espace + lien(t.retirer);
-    for (const Coupable& k : catalogue.perso) cellules(k);
-    for (const Coupable& b : catalogue.base) {
-        cellules(b);
-        const LiensBase liens = liens_base(catalogue, b);
-        const float liens_largeur =
-            liens.personnalise ? largeur_pastille(t.personnalise)
-            : liens.masque     ? largeur_pastille(t.masque) + espace + lien(t.reactiver) + espace + lien(t.personnaliser)
+    if (cache.largeurs.size() == 5) {
+        std::copy(cache.largeurs.begin(), cache.largeurs.end(), c.largeur);
+    } else {
+        const float espace = ImGui::GetStyle().ItemSpacing.x;
+        const std::vector<std::string> entetes = entetes_catalogue(en);
+        for (int i = 1; i < 4; ++i) c.largeur[i] = ui::mesurer(legende(entetes[static_cast<std::size_t>(i)])).x;
+        const auto cellules = [&](const LigneCatalogue& l) {
+            c.largeur[1] = std::max(c.largeur[1], ui::mesurer(texte(l.type)).x);
+            c.largeur[2] = std::max(c.largeur[2], ui::mesurer(texte(l.seuil)).x);
+            c.largeur[3] = std::max(c.largeur[3], ui::mesurer(texte(l.action)).x);
+        };
+        const auto lien = [&](const std::string& l) { return ui::mesurer(style_lien(l)).x; };
+        if (!cache.perso.empty()) c.largeur[4] = lien(t.modifier) + espace + lien(t.retirer);
+        for (const LigneCatalogue& l : cache.perso) cellules(l);
+        for (std::size_t i = 0; i < cache.base.size(); ++i) {
+            cellules(cache.base[i]);
+            const LiensBase& liens = cache.liens[i];
+            const float liens_largeur =
+                liens.personnalise ? largeur_pastille(t.personnalise)
+                : liens.masque ? largeur_pastille(t.masque) + espace + lien(t.reactiver) + espace + lien(t.personnaliser)
                                : lien(t.masquer) + espace + lien(t.personnaliser);
-        c.largeur[4] = std::max(c.largeur[4], liens_largeur);
+            c.largeur[4] = std::max(c.largeur[4], liens_largeur);
+        }
+        cache.largeurs.assign(c.largeur, c.largeur + 5);
     }
     // Each column has the cell padding on both sides.
     const float marges = 5 * 2 * ImGui::GetStyle().CellPadding.x;
@@ -78,9 +86,50 @@ Colonnes mesurer_colonnes(const Catalogue& catalogue, const TextesCatalogue& t, 
     return c;
 }
 
+// The rows of a grid, drawn only where they can be seen once their heights
+// are known (the first time, all are drawn and measured). The rows out of
+// view are stood in for by empty rows of the same total height, two when
+// their number is even, so that the stripes of the rows in view stay.
+template <class Ligne>
+void lignes_visibles(std::size_t n, std::vector<float>& hauteurs, const ImRect& vue, Ligne ligne) {
+    ImGuiTable* table = ImGui::GetCurrentTable();
+    // The top of the next row, once the previous one is closed.
+    const auto haut = [&] {
+        if (table->IsInsideRow) ImGui::TableEndRow(table);
+        return table->RowPosY2;
+    };
+    if (hauteurs.size() != n) {
+        hauteurs.assign(n, 0);
+        float y = haut();
+        for (std::size_t i = 0; i < n; ++i) {
+            ligne(i);
+            const float bas = haut();
+            hauteurs[i] = bas - y;
+            y = bas;
+        }
+        return;
+    }
+    const auto remplir = [&](std::size_t de, std::size_t a) {
+        if (de >= a) return;
+        float total = 0;
+        for (std::size_t i = de; i < a; ++i) total += hauteurs[i];
+        if ((a - de) % 2 == 0) {
+            ImGui::TableNextRow(0, hauteurs[de]);
+            total -= hauteurs[de];
+        }
+        ImGui::TableNextRow(0, total);
+    };
+    std::size_t i = 0;
+    float y = haut();
+    std::size_t debut = 0;
+    while (i < n && y + hauteurs[i] < vue.Min.y) y += hauteurs[i++];
+    remplir(debut, i);
+    while (i < n && haut() <= vue.Max.y) ligne(i++);
+    remplir(i, n);
+}
+
 // The four first cells of a row: name, type, threshold, action.
-void afficher_ligne_catalogue(const Coupable& c, float largeur) {
-    const LigneCatalogue l = vue_ligne_catalogue(c, anglais.load());
+void afficher_ligne_catalogue(const LigneCatalogue& l, float largeur) {
     ImGui::TableSetColumnIndex(0);
     ImGui::BeginGroup();
     ui::afficher_tronque(ui::texte_gras(l.nom), largeur);
@@ -101,6 +150,7 @@ void afficher_ligne_catalogue(const Coupable& c, float largeur) {
 // A striped grid of 5 columns; lignes draws the rows.
 template <class Lignes>
 void grille(const char* id, const Colonnes& colonnes, bool en, Lignes lignes) {
+    const ImRect vue = ImGui::GetCurrentWindow()->ClipRect;
     if (ImGui::BeginTable(id, 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         for (float largeur : colonnes.largeur) ImGui::TableSetupColumn("", ImGuiTableColumnFlags_WidthFixed, largeur);
         ImGui::TableNextRow();
@@ -109,7 +159,7 @@ void grille(const char* id, const Colonnes& colonnes, bool en, Lignes lignes) {
             ImGui::TableSetColumnIndex(c);
             afficher(legende(entetes[static_cast<std::size_t>(c)]));
         }
-        lignes();
+        lignes(vue);
         ImGui::EndTable();
     }
 }
@@ -132,6 +182,7 @@ void afficher_onglet_catalogue(Application& app) {
     const bool en = anglais.load();
     const TextesCatalogue t = textes_catalogue(en);
     const Catalogue& catalogue = app.catalogue;
+    CacheCatalogue& cache = catalogue_cache(app, en);
     DemandesCatalogue demandes;
     const Espacement espacement;
     std::optional<Colonnes> colonnes;  // measured inside the first card, where the width is known
@@ -145,15 +196,21 @@ void afficher_onglet_catalogue(Application& app) {
     espace_vertical(6);
     {
         theme::CarteSection carte;
-        colonnes = mesurer_colonnes(catalogue, t, en);
+        colonnes = mesurer_colonnes(cache, t, en);
+        if (cache.largeur_nom != colonnes->largeur[0]) {
+            // The notes wrap at the name column's width.
+            cache.largeur_nom = colonnes->largeur[0];
+            cache.hauteurs_perso.clear();
+            cache.hauteurs_base.clear();
+        }
         if (catalogue.perso.empty()) {
             afficher_replie(texte(t.vide), ImGui::GetContentRegionAvail().x);
         } else {
-            grille("##perso", *colonnes, en, [&] {
-                for (std::size_t i = 0; i < catalogue.perso.size(); ++i) {
+            grille("##perso", *colonnes, en, [&](const ImRect& vue) {
+                lignes_visibles(catalogue.perso.size(), cache.hauteurs_perso, vue, [&](std::size_t i) {
                     ImGui::PushID(static_cast<int>(i));
                     ImGui::TableNextRow();
-                    afficher_ligne_catalogue(catalogue.perso[i], colonnes->largeur[0]);
+                    afficher_ligne_catalogue(cache.perso[i], colonnes->largeur[0]);
                     ImGui::TableSetColumnIndex(4);
                     ImGui::BeginGroup();
                     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 1));
@@ -164,7 +221,7 @@ void afficher_onglet_catalogue(Application& app) {
                     ImGui::PopStyleVar();
                     ImGui::EndGroup();
                     ImGui::PopID();
-                }
+                });
             });
         }
     }
@@ -175,17 +232,17 @@ void afficher_onglet_catalogue(Application& app) {
     espace_vertical(6);
     {
         theme::CarteSection carte;
-        grille("##base", *colonnes, en, [&] {
-            for (std::size_t i = 0; i < catalogue.base.size(); ++i) {
+        grille("##base", *colonnes, en, [&](const ImRect& vue) {
+            lignes_visibles(catalogue.base.size(), cache.hauteurs_base, vue, [&](std::size_t i) {
                 const Coupable& b = catalogue.base[i];
                 ImGui::PushID(static_cast<int>(i));
                 ImGui::TableNextRow();
-                afficher_ligne_catalogue(b, colonnes->largeur[0]);
+                afficher_ligne_catalogue(cache.base[i], colonnes->largeur[0]);
                 ImGui::TableSetColumnIndex(4);
                 ImGui::BeginGroup();
                 // Links level with the row's text, as in the other lists.
                 ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 1));
-                const LiensBase liens = liens_base(catalogue, b);
+                const LiensBase& liens = cache.liens[i];
                 if (liens.personnalise) {
                     pastille_neutre(t.personnalise);
                 } else {
@@ -202,7 +259,7 @@ void afficher_onglet_catalogue(Application& app) {
                 ImGui::PopStyleVar();
                 ImGui::EndGroup();
                 ImGui::PopID();
-            }
+            });
         });
     }
 

@@ -13,6 +13,7 @@
 #include "ui/format.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
+#include "ui/vue_caches.hpp"
 #include "ui/vue_croissance.hpp"
 #include "ui/vue_editeur.hpp"
 
@@ -179,7 +180,7 @@ void afficher_onglet_croissance(Application& app) {
         if (const auto choix = choisir_releve(app, t, en)) choisir_comparaison(app, *choix);
         afficher_replie(legende(t.explication));
         espace_vertical(6);
-        afficher_hausses(lignes_hausses(app.hausses, app.etats, en), t, explorer, ajout);
+        afficher_hausses(hausses_cachees(app, en), t, explorer, ajout);
     } else {
         afficher_premiere_analyse(app, t, explorer);
     }

@@ -17,6 +17,7 @@
 #include "ui/format.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
+#include "ui/vue_caches.hpp"
 #include "ui/vue_editeur.hpp"
 #include "ui/vue_explorer.hpp"
 
@@ -208,7 +209,7 @@ void afficher_onglet_explorer(Application& app) {
         espace_vertical(6);
         {
             theme::CarteSection carte;
-            afficher_sous_dossiers(lignes_sous_dossiers(montre, chemin, app.etats, en), t, nouvelle_racine,
+            afficher_sous_dossiers(sous_dossiers_caches(app, montre, chemin, en), t, nouvelle_racine,
                                    ajout_demande);
         }
         afficher_gros_fichiers(lignes_gros_fichiers(analyse.gros_fichiers, chemin, en), t);

@@ -13,6 +13,7 @@
 #include "ui/format.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
+#include "ui/vue_caches.hpp"
 #include "ui/vue_historique.hpp"
 
 namespace tolvex {
@@ -77,7 +78,7 @@ void dessiner_courbe(const std::vector<PointCourbe>& serie, const std::string& l
     ecrire(g.trace.droite - m_fin.x, g.graphique.bas - m_fin.y, theme::encre_secondaire, g.jour_fin);
 }
 
-void afficher_analyses(const std::vector<Releve>& releves, const TextesHistorique& t, bool en) {
+void afficher_analyses(const std::vector<LigneAnalyse>& lignes, const TextesHistorique& t) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(12, 3));
     if (ImGui::BeginTable("##analyses", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableNextRow();
@@ -85,7 +86,7 @@ void afficher_analyses(const std::vector<Releve>& releves, const TextesHistoriqu
             ImGui::TableSetColumnIndex(c);
             afficher(legende(t.entetes[static_cast<std::size_t>(c)]));
         }
-        for (const LigneAnalyse& l : lignes_analyses(releves, en)) {
+        for (const LigneAnalyse& l : lignes) {
             ImGui::TableNextRow();
             ImGui::TableSetColumnIndex(0);
             afficher(TexteStyle{masquer_texte(l.date), Famille::Proportionnelle, 14, theme::encre});
@@ -104,7 +105,8 @@ void afficher_analyses(const std::vector<Releve>& releves, const TextesHistoriqu
 void afficher_onglet_historique(Application& app) {
     const bool en = anglais.load();
     const TextesHistorique t = textes_historique(app.lecteur, en);
-    const std::vector<PointCourbe> serie = serie_courbe(charger_points(app.lecteur), app.releves);
+    const CacheHistorique& cache = historique_cache(app, en);
+    const std::vector<PointCourbe>& serie = cache.serie;
 
     afficher(texte_gras(t.titre));
     espace_vertical(4);
@@ -115,7 +117,7 @@ void afficher_onglet_historique(Application& app) {
     espace_vertical(12);
     afficher(texte_gras(t.analyses));
     theme::CarteSection carte;
-    afficher_analyses(app.releves, t, en);
+    afficher_analyses(cache.analyses, t);
 }
 
 }  // namespace tolvex

@@ -29,14 +29,14 @@ bool choisir_comparaison(Application& app, std::size_t index) {
 Pastille pastille_connu(bool en) { return {en ? "known" : "connu", theme::neutre, theme::encre_secondaire}; }
 Pastille pastille_inconnu(bool en) { return {en ? "UNKNOWN" : "INCONNU", theme::fond_ambre, theme::ambre}; }
 
-std::vector<LigneHausse> lignes_hausses(const std::vector<Hausse>& hausses, const std::vector<EtatCoupable>& etats,
+std::vector<LigneHausse> lignes_hausses(const std::vector<Hausse>& hausses, const Couverture& connus,
                                         bool en) {
     std::vector<LigneHausse> lignes;
     lignes.reserve(hausses.size());
     for (const Hausse& h : hausses) {
         LigneHausse l;
         l.chemin = h.chemin;
-        l.connu = est_chemin_couvert(etats, h.chemin);
+        l.connu = connus.couvre(h.chemin);
         l.tag = l.connu ? pastille_connu(en) : pastille_inconnu(en);
         l.avant = formater_taille(h.avant, en);
         l.maintenant = formater_taille(h.maintenant, en);

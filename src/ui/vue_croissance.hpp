@@ -48,7 +48,7 @@ struct LigneHausse {
     std::uint64_t octets = 0;  // size now, for the add request
 };
 
-std::vector<LigneHausse> lignes_hausses(const std::vector<Hausse>& hausses, const std::vector<EtatCoupable>& etats,
+std::vector<LigneHausse> lignes_hausses(const std::vector<Hausse>& hausses, const Couverture& connus,
                                         bool en_anglais);
 
 struct GrosDossier {

@@ -43,7 +43,7 @@ std::string resume_dossier(const Noeud& noeud, bool en) {
 }
 
 std::vector<LigneSousDossier> lignes_sous_dossiers(const Noeud& montre, std::string_view chemin,
-                                                   const std::vector<EtatCoupable>& etats, bool en) {
+                                                   const Couverture& connus, bool en) {
     std::vector<LigneSousDossier> lignes;
     std::uint64_t reference = montre.enfants.empty() ? 0 : montre.enfants.front().octets;
     if (reference == 0) reference = 1;  // empty bars, no division by zero
@@ -58,7 +58,7 @@ std::vector<LigneSousDossier> lignes_sous_dossiers(const Noeud& montre, std::str
         l.barre = largeur_barre_dossier * static_cast<float>(s.octets) / static_cast<float>(reference);
         l.taille = formater_taille(s.octets, en);
         l.fichiers = traduire(en, "{} files", "{} fichiers", separer_milliers(s.fichiers, en));
-        if (est_chemin_couvert(etats, l.chemin))
+        if (connus.couvre(l.chemin))
             l.action = ActionSousDossier::Connu;
         else if (s.octets >= taille_min_ajout)
             l.action = ActionSousDossier::Ajouter;

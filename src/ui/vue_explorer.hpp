@@ -56,7 +56,7 @@ struct LigneSousDossier {
 
 // At most max_sous_dossiers rows, in the tree's order (largest first).
 std::vector<LigneSousDossier> lignes_sous_dossiers(const Noeud& montre, std::string_view chemin,
-                                                   const std::vector<EtatCoupable>& etats, bool en_anglais);
+                                                   const Couverture& connus, bool en_anglais);
 
 // The displayed path lower-cased, ending with a backslash.
 std::string prefixe_gros_fichiers(std::string_view chemin);

@@ -222,3 +222,34 @@ TEST(Imbrication, ComparaisonAuHasard) {
             << "random maps " << essai;
     }
 }
+
+TEST(Imbrication, CouvertureCommeLaRegle) {
+    std::vector<EtatCoupable> liste = etats({{"C:\\Windows\\Temp", Gio},
+                                             {"C:\\a", Gio},
+                                             {"c:\\ÉTÉ\\x", Gio},
+                                             {"C:\\Racine\\", Gio},
+                                             {"C:\\absent", 0},
+                                             {"", Gio}});
+    liste.push_back(EtatCoupable{.chemin = "C:\\Piste", .etat = Etat::FaussePiste});
+    const Couverture couverture(liste);
+    const char* const chemins[] = {
+        "C:\\Windows",     "C:\\Windows\\Temp\\x", "C:\\windows\\temp", "C:\\Windowsold", "C:\\Windows\\Tem",
+        "C:\\a",           "C:\\ab",               "C:\\a!",             "C:\\A\\b",        "C:",
+        "C:\\",            "C:\\été",              "C:\\été\\x\\y",      "C:\\Racine",      "C:\\Racine\\x",
+        "C:\\Racine\\\\x", "C:\\absent",           "C:\\absent\\x",     "C:\\Piste\\x",   "",
+        "\\",              "D:\\Windows",
+    };
+    for (const char* c : chemins) EXPECT_EQ(couverture.couvre(c), est_chemin_couvert(liste, c)) << c;
+
+    std::mt19937 gen(3);
+    for (int essai = 0; essai < 200; ++essai) {
+        std::vector<std::pair<std::string, std::uint64_t>> chemins_etats;
+        for (int i = 0; i < 8; ++i) chemins_etats.emplace_back(chemin_au_hasard(gen), i % 3 ? Gio : 0);
+        const std::vector<EtatCoupable> hasard = etats(chemins_etats);
+        const Couverture c(hasard);
+        for (int i = 0; i < 10; ++i) {
+            const std::string chemin = chemin_au_hasard(gen);
+            EXPECT_EQ(c.couvre(chemin), est_chemin_couvert(hasard, chemin)) << chemin << " in random list " << essai;
+        }
+    }
+}

@@ -133,7 +133,7 @@ TEST_F(ExplorateurDisque, AjoutDesUnGioSaufDossierConnu) {
     // Users2 is not inside Users.
     EXPECT_EQ(ligne(lignes, "Users2").action, ActionSousDossier::Aucune);
     // An absent status covers nothing.
-    const auto absent = lignes_sous_dossiers(analyse_.arbre, chemin, {etat(lecteur_ + "\\Jeux", Etat::Absent)}, false);
+    const auto absent = lignes_sous_dossiers(analyse_.arbre, chemin, std::vector<EtatCoupable>{etat(lecteur_ + "\\Jeux", Etat::Absent)}, false);
     EXPECT_EQ(ligne(absent, "Jeux").action, ActionSousDossier::Ajouter);
 
     const TextesExplorateur fr = textes_explorateur(false), en = textes_explorateur(true);
