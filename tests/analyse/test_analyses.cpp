@@ -116,6 +116,13 @@ TEST_F(Analyses, ReleveEcritAvantLaPublication) {
     EXPECT_GT(releves[0].total, 0u);
     EXPECT_EQ(releves[0].tailles.size(), 1u);  // the root only: nothing reaches 256 MiB
     EXPECT_EQ(releves[0].tailles.begin()->first, c + "\\");
+    // The same reading is handed to the window, with the file as it is now.
+    std::lock_guard r(etat_analyses().verrou_remis);
+    const auto remis = etat_analyses().releves_remis.find(c);
+    ASSERT_NE(remis, etat_analyses().releves_remis.end());
+    EXPECT_EQ(remis->second.releve, releves[0]);
+    EXPECT_EQ(remis->second.apres, empreinte_historique(c));
+    EXPECT_FALSE(remis->second.avant.fichier.existe);
 }
 
 TEST_F(Analyses, SansDroitsPublieSansEcrire) {

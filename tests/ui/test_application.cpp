@@ -9,7 +9,10 @@
 #include "analyse/analyses.hpp"
 #include "commun/chemin.hpp"
 #include "analyse/nettoyage.hpp"
+#include "donnees/fichiers.hpp"
 #include "ui/application.hpp"
+
+#include <fmt/format.h>
 
 using namespace tolvex;
 using test::AnalysePubliee;
@@ -262,4 +265,81 @@ TEST(Application, OuvrirDansExplorateur) {
     ouvrir_dans_explorateur(app, "C:\\Jeux");
     EXPECT_EQ(app.racine, "C:\\Jeux");
     EXPECT_EQ(app.onglet, onglet_explorer);
+}
+
+namespace {
+
+Releve releve_date(int jour) {
+    Releve r;
+    r.date = fmt::format("2026-12-{:02}T10:00:00+01:00", jour);
+    r.libre = static_cast<std::uint64_t>(jour);
+    r.tailles["H:\\"] = 1000u * static_cast<std::uint64_t>(jour);
+    return r;
+}
+
+// What the worker does when an analysis of lecteur ends.
+void remettre(const std::string& lecteur, const Releve& r) {
+    ReleveRemis remis{r, empreinte_historique(lecteur), {}};
+    ajouter_releve(lecteur, r);
+    remis.apres = empreinte_historique(lecteur);
+    std::lock_guard verrou(etat_analyses().verrou_remis);
+    etat_analyses().releves_remis.insert_or_assign(lecteur, std::move(remis));
+}
+
+}  // namespace
+
+TEST(Application, HistoriqueReluSeulementQuandLeFichierChange) {
+    Application app;
+    app.lecteur = "H:";
+    ajouter_releve("H:", releve_date(1));
+    EXPECT_TRUE(recharger_historique(app));
+    ASSERT_EQ(app.releves, std::vector<Releve>{releve_date(1)});
+    const std::uint64_t generation = app.generation;
+
+    // A mark the file does not hold stays while the file is unchanged.
+    app.releves[0].duree_s = 99;
+    EXPECT_FALSE(recharger_historique(app));
+    EXPECT_EQ(app.releves[0].duree_s, 99);
+    EXPECT_EQ(app.generation, generation);
+
+    ajouter_releve("H:", releve_date(2));  // written behind the window's back
+    EXPECT_TRUE(recharger_historique(app));
+    EXPECT_EQ(app.releves, (std::vector<Releve>{releve_date(1), releve_date(2)}));
+    EXPECT_NE(app.generation, generation);
+
+    app.lecteur = "I:";
+    EXPECT_TRUE(recharger_historique(app));
+    EXPECT_TRUE(app.releves.empty());
+    EXPECT_FALSE(recharger_historique(app));  // no file: nothing to read again
+}
+
+TEST(Application, ReleveRemisAjouteSansRelireLeFichier) {
+    Application app;
+    app.lecteur = "K:";
+    for (int j = 1; j <= 40; ++j) ajouter_releve("K:", releve_date(j % 28 + 1));
+    recharger_historique(app);
+    ASSERT_EQ(app.releves.size(), 40u);
+    app.releves.back().duree_s = 99;  // would be lost by a read of the file
+
+    remettre("K:", releve_date(20));
+    EXPECT_TRUE(recharger_historique(app));
+    EXPECT_EQ(app.releves.size(), 40u);  // the oldest dropped, as in the file
+    EXPECT_EQ(app.releves[38].duree_s, 99);
+    app.releves[38].duree_s = 0;
+    EXPECT_EQ(app.releves, charger_historique("K:"));
+    EXPECT_FALSE(recharger_historique(app));
+
+    // The file changed before the reading was added: it is read again.
+    app.releves.back().duree_s = 99;
+    ajouter_releve("K:", releve_date(21));
+    remettre("K:", releve_date(22));
+    app.releves.back().duree_s = 99;
+    EXPECT_TRUE(recharger_historique(app));
+    EXPECT_EQ(app.releves, charger_historique("K:"));
+
+    // A reading handed over for another drive is left for it.
+    remettre("L:", releve_date(3));
+    EXPECT_FALSE(recharger_historique(app));
+    std::lock_guard verrou(etat_analyses().verrou_remis);
+    EXPECT_EQ(etat_analyses().releves_remis.count("L:"), 1u);
 }

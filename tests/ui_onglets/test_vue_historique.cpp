@@ -7,6 +7,7 @@
 #include "aide/dossier_temp.hpp"
 #include "commun/chemin.hpp"
 #include "donnees/fichiers.hpp"
+#include "ui/vue_caches.hpp"
 #include "ui/vue_historique.hpp"
 
 using namespace tolvex;
@@ -223,4 +224,30 @@ TEST(VueHistorique, GrilleDesAnalyses) {
     EXPECT_EQ(fr.entetes, (std::vector<std::string>{"Date", "Espace libre", "Durée"}));
     EXPECT_EQ(en.entetes, (std::vector<std::string>{"Date", "Free space", "Duration"}));
     EXPECT_EQ(en.analyses, "Analyses");
+}
+
+TEST(VueHistorique, PointsRelusSeulementQuandLeFichierChange) {
+    DonneesTemp donnees;
+    Application app;
+    app.lecteur = "T:";
+    app.releves = {releve("2024-05-02T00:00:00Z", 65000000000)};
+    ajouter_point("T:", 70000000000, DateLocale{utc(2024, 5, 1), 0, 0});
+    ASSERT_EQ(historique_cache(app, false).serie.size(), 2u);
+    ASSERT_EQ(historique_cache(app, false).analyses.size(), 1u);
+
+    // A mark the files do not hold stays while nothing changed.
+    caches_vues(app).historique.serie.front().libre = 1;
+    EXPECT_EQ(historique_cache(app, false).serie.front().libre, 1u);
+
+    ajouter_point("T:", 60000000000, DateLocale{utc(2024, 5, 3), 0, 0});  // a check of the notification area
+    EXPECT_EQ(historique_cache(app, false).serie,
+              (std::vector<PointCourbe>{{utc(2024, 5, 1), 70000000000},
+                                        {utc(2024, 5, 2), 65000000000},
+                                        {utc(2024, 5, 3), 60000000000}}));
+
+    // New readings (the generation moves) and another language.
+    app.releves.push_back(releve("2024-05-04T00:00:00Z", 55000000000));
+    ++app.generation;
+    EXPECT_EQ(historique_cache(app, false).serie.size(), 4u);
+    EXPECT_EQ(historique_cache(app, true).analyses, lignes_analyses(app.releves, true));
 }
