@@ -12,7 +12,6 @@
 #include "donnees/fichiers.hpp"
 #include "ui/application.hpp"
 
-#include <fmt/format.h>
 
 using namespace tolvex;
 using test::AnalysePubliee;
@@ -271,7 +270,7 @@ namespace {
 
 Releve releve_date(int jour) {
     Releve r;
-    r.date = fmt::format("2026-12-{:02}T10:00:00+01:00", jour);
+    r.date = "2026-12-" + std::string(jour < 10 ? "0" : "") + std::to_string(jour) + "T10:00:00+01:00";
     r.libre = static_cast<std::uint64_t>(jour);
     r.tailles["H:\\"] = 1000u * static_cast<std::uint64_t>(jour);
     return r;
