@@ -163,6 +163,19 @@ double chronometrer(const std::function<void()>& f) {
     return ms(Horloge::now() - t0);
 }
 
+constexpr int fois_evenement = 5;
+
+// prepare (not timed) then faire, fois_evenement times.
+void evenement(const char* nom, const std::function<void()>& preparer, const std::function<void()>& faire) {
+    std::vector<double> temps;
+    for (int i = 0; i < fois_evenement; ++i) {
+        if (preparer) preparer();
+        temps.push_back(chronometrer(faire));
+    }
+    std::sort(temps.begin(), temps.end());
+    std::printf("  %-58s %8.1f %8.1f\n", nom, temps[temps.size() / 2], temps.back());
+}
+
 void trame(Application& app) {
     ImGui::NewFrame();
     afficher_panneaux(app);
@@ -215,43 +228,55 @@ int main(int argc, char** argv) {
     int l = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &l, &h);
 
-    std::printf("Events on the window thread (ms):\n");
+    std::printf("Events on the window thread, median and largest of %d (ms):\n", fois_evenement);
     Application app;
     app.lecteur = "C:";
     app.catalogue = charger_catalogue();
     app.racine = "C:\\x";
     app.resultat_test_alertes = std::make_shared<ResultatTestAlertes>();
-    std::printf("  %-58s %8.1f\n", "first refresh (history read, statuses, growth rows)",
-                chronometrer([&] { rafraichir_donnees(app, true); }));
-    std::printf("  %zu statuses (%zu found), %zu readings, %zu growth rows\n", app.etats.size(),
+    // The first refresh reads the history; the others find it unchanged.
+    evenement("first refresh (history read, statuses, growth rows)", {}, [&] {
+        app.empreinte_historique.reset();
+        rafraichir_donnees(app, true);
+    });
+    std::printf("    %zu statuses (%zu found), %zu readings, %zu growth rows\n", app.etats.size(),
                 static_cast<std::size_t>(std::count_if(app.etats.begin(), app.etats.end(),
                                                        [](const EtatCoupable& e) { return e.etat != Etat::Absent; })),
                 app.releves.size(), app.hausses.size());
-    std::printf("  %-58s %8.1f\n", "refresh again, files unchanged (finished clean-up)",
-                chronometrer([&] { rafraichir_donnees(app, true); }));
+    evenement("refresh, files unchanged (finished clean-up)", {}, [&] { rafraichir_donnees(app, true); });
     {
-        // What the worker does when an analysis ends, then the window's refresh.
-        EtatAnalyses& etat = etat_analyses();
-        ReleveRemis remis{releve(releves - 1), empreinte_historique("C:"), {}};
-        remis.releve.date = ecrire_rfc3339(maintenant());
-        ajouter_releve("C:", remis.releve);
-        remis.apres = empreinte_historique("C:");
-        {
+        // Its two parts, under the results lock as the refresh takes it.
+        std::lock_guard verrou(etat_analyses().verrou_resultats);
+        const Noeud& a = etat_analyses().resultats["C:"].arbre;
+        evenement("  of which evaluer_coupables", {}, [&] { (void)evaluer_coupables(app.catalogue, a, "C:"); });
+        evenement("  of which lister_tailles and comparer_releves", {}, [&] {
+            CarteTailles m;
+            lister_tailles(a, a.nom, 5, std::uint64_t{1} << 28, m);
+            (void)comparer_releves(app.releves[app.index_comparaison].tailles, m, Gio);
+        });
+    }
+    // What the worker does when an analysis ends (not timed), then the
+    // window's refresh.
+    evenement(
+        "finished analysis (reading handed over)",
+        [&] {
+            EtatAnalyses& etat = etat_analyses();
+            ReleveRemis remis{releve(releves - 1), empreinte_historique("C:"), {}};
+            remis.releve.date = ecrire_rfc3339(maintenant());
+            ajouter_releve("C:", remis.releve);
+            remis.apres = empreinte_historique("C:");
             std::lock_guard r(etat.verrou_remis);
             etat.releves_remis.insert_or_assign("C:", std::move(remis));
-        }
-        std::printf("  %-58s %8.1f\n", "finished analysis (reading handed over)",
-                    chronometrer([&] { rafraichir_donnees(app, true); }));
-    }
-    std::printf("  %-58s %8.1f\n", "History tab click, file unchanged",
-                chronometrer([&] { recharger_historique(app); }));
-    std::printf("  %-58s %8.1f\n", "comparison with the oldest reading (all grew)",
-                chronometrer([&] { choisir_comparaison(app, 0); }));
-    std::printf("  %zu growth rows\n", app.hausses.size());
-    std::printf("  %-58s %8.1f\n", "comparison back to the reading before the latest",
-                chronometrer([&] { choisir_comparaison(app, app.releves.size() - 2); }));
-    std::printf("  %zu growth rows\n", app.hausses.size());
-    std::printf("  %-58s %8.1f\n", "catalogue save", chronometrer([&] { sauvegarder_catalogue(app); }));
+        },
+        [&] { rafraichir_donnees(app, true); });
+    evenement("History tab click, file unchanged", {}, [&] { recharger_historique(app); });
+    evenement("comparison with the oldest reading (all grew)", [&] { choisir_comparaison(app, 1); },
+              [&] { choisir_comparaison(app, 0); });
+    std::printf("    %zu growth rows\n", app.hausses.size());
+    evenement("comparison back to the reading before the latest", [&] { choisir_comparaison(app, 0); },
+              [&] { choisir_comparaison(app, app.releves.size() - 2); });
+    std::printf("    %zu growth rows\n", app.hausses.size());
+    evenement("catalogue save", {}, [&] { sauvegarder_catalogue(app); });
     {
         std::vector<Noeud> enfants;
         for (int i = 0; i < 5000; ++i) enfants.push_back(dossier(fmt::format("d{:04}", i), Gio + static_cast<std::uint64_t>(i)));
@@ -266,9 +291,9 @@ int main(int argc, char** argv) {
         x.chemin = "C:\\x";
         c.perso = {etoile, x};
         std::size_t n = 0;
-        std::printf("  %-58s %8.1f\n", "evaluation with C:\\x\\* over 5000 folders and C:\\x",
-                    chronometrer([&] { n = evaluer_coupables(c, arbre, "C:").size(); }));
-        std::printf("  %zu statuses\n", n);
+        evenement("evaluation with C:\\x\\* over 5000 folders and C:\\x", {},
+                  [&] { n = evaluer_coupables(c, arbre, "C:").size(); });
+        std::printf("    %zu statuses\n", n);
     }
     {
         CarteTailles maintenant_;
@@ -279,9 +304,9 @@ int main(int argc, char** argv) {
         }
         std::size_t n = 0;
         const CarteTailles& avant = app.releves.front().tailles;
-        std::printf("  %-58s %8.1f\n", "comparer_releves against the oldest reading",
-                    chronometrer([&] { n = comparer_releves(avant, maintenant_, Gio).size(); }));
-        std::printf("  %zu rows of %zu folders\n", n, maintenant_.size());
+        evenement("comparer_releves against the oldest reading", {},
+                  [&] { n = comparer_releves(avant, maintenant_, Gio).size(); });
+        std::printf("    %zu rows of %zu folders\n", n, maintenant_.size());
     }
 
     std::printf("\nFrames, %d per tab after 20 to warm up (ms):\n", trames);
