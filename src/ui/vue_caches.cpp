@@ -23,8 +23,11 @@ const CacheBilan& bilan_cache(Application& app, bool en) {
 
 const std::vector<LigneHausse>& hausses_cachees(Application& app, bool en) {
     CacheHausses& c = caches_vues(app).hausses;
-    if (c.generation != app.generation || c.en != en) {
+    // The rows are compared too (a few hundred at most): cheap beside
+    // building them, and right whoever changed them.
+    if (c.generation != app.generation || c.en != en || c.hausses != app.hausses) {
         c.lignes = lignes_hausses(app.hausses, app.couverture, en);
+        c.hausses = app.hausses;
         c.generation = app.generation;
         c.en = en;
     }

@@ -30,6 +30,7 @@ struct CacheBilan {
 struct CacheHausses {
     std::uint64_t generation = jamais_construit;
     bool en = false;
+    std::vector<Hausse> hausses;  // what the rows were made from
     std::vector<LigneHausse> lignes;
 };
 
