@@ -9,6 +9,7 @@
 #include "ui/format.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
+#include "ui/lignes_visibles.hpp"
 #include "ui/vue_bilan.hpp"
 #include "ui/vue_caches.hpp"
 
@@ -43,7 +44,7 @@ TexteStyle gris_14(const std::string& t) {
 
 void afficher_onglet_bilan(Application& app) {
     const bool en = anglais.load();
-    const CacheBilan& cache = bilan_cache(app, en);
+    CacheBilan& cache = bilan_cache(app, en);
     const VueResume& resume = cache.resume;
     const std::vector<LigneBilan>& lignes = cache.lignes;
     // Clicks of this frame, applied once the grid is drawn.
@@ -60,6 +61,11 @@ void afficher_onglet_bilan(Application& app) {
     // The culprit's card gives way first, so that figures and buttons stay whole.
     const float largeur_carte = ui::largeur_cedante("##bilan", 0, largeur_coupable, largeur_coupable_min,
                                                     ImGui::GetContentRegionAvail().x);
+    if (cache.largeur_carte != largeur_carte) {
+        cache.largeur_carte = largeur_carte;
+        cache.mesure.effacer();
+    }
+    const ImRect vue = ImGui::GetCurrentWindow()->ClipRect;
     if (ImGui::BeginTable("##bilan", 6, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableNextRow();
         const std::vector<std::string> entetes = entetes_bilan(en);
@@ -68,7 +74,7 @@ void afficher_onglet_bilan(Application& app) {
             largeur_min(ImGui::GetCursorScreenPos().x);
             afficher(legende(entetes[static_cast<std::size_t>(c)]));
         }
-        for (std::size_t i = 0; i < lignes.size(); ++i) {
+        ui::lignes_visibles(lignes.size(), cache.mesure, vue, [&](std::size_t i) {
             const LigneBilan& l = lignes[i];
             ImGui::PushID(static_cast<int>(i));
             ImGui::TableNextRow();
@@ -119,7 +125,7 @@ void afficher_onglet_bilan(Application& app) {
             if (l.explorer && ui::bouton_lien("Explorer")) explorer_demande = i;
             ImGui::EndGroup();
             ImGui::PopID();
-        }
+        });
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();

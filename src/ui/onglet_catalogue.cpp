@@ -11,6 +11,7 @@
 
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
+#include "ui/lignes_visibles.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
 #include "ui/vue_caches.hpp"
@@ -86,48 +87,6 @@ Colonnes mesurer_colonnes(CacheCatalogue& cache, const TextesCatalogue& t, bool 
     return c;
 }
 
-// The rows of a grid, drawn only where they can be seen once their heights
-// are known (the first time, all are drawn and measured). The rows out of
-// view are stood in for by empty rows of the same total height, two when
-// their number is even, so that the stripes of the rows in view stay.
-template <class Ligne>
-void lignes_visibles(std::size_t n, std::vector<float>& hauteurs, const ImRect& vue, Ligne ligne) {
-    ImGuiTable* table = ImGui::GetCurrentTable();
-    // The top of the next row, once the previous one is closed.
-    const auto haut = [&] {
-        if (table->IsInsideRow) ImGui::TableEndRow(table);
-        return table->RowPosY2;
-    };
-    if (hauteurs.size() != n) {
-        hauteurs.assign(n, 0);
-        float y = haut();
-        for (std::size_t i = 0; i < n; ++i) {
-            ligne(i);
-            const float bas = haut();
-            hauteurs[i] = bas - y;
-            y = bas;
-        }
-        return;
-    }
-    const auto remplir = [&](std::size_t de, std::size_t a) {
-        if (de >= a) return;
-        float total = 0;
-        for (std::size_t i = de; i < a; ++i) total += hauteurs[i];
-        if ((a - de) % 2 == 0) {
-            ImGui::TableNextRow(0, hauteurs[de]);
-            total -= hauteurs[de];
-        }
-        ImGui::TableNextRow(0, total);
-    };
-    std::size_t i = 0;
-    float y = haut();
-    std::size_t debut = 0;
-    while (i < n && y + hauteurs[i] < vue.Min.y) y += hauteurs[i++];
-    remplir(debut, i);
-    while (i < n && haut() <= vue.Max.y) ligne(i++);
-    remplir(i, n);
-}
-
 // The four first cells of a row: name, type, threshold, action.
 void afficher_ligne_catalogue(const LigneCatalogue& l, float largeur) {
     ImGui::TableSetColumnIndex(0);
@@ -200,14 +159,14 @@ void afficher_onglet_catalogue(Application& app) {
         if (cache.largeur_nom != colonnes->largeur[0]) {
             // The notes wrap at the name column's width.
             cache.largeur_nom = colonnes->largeur[0];
-            cache.hauteurs_perso.clear();
-            cache.hauteurs_base.clear();
+            cache.lignes_perso.effacer();
+            cache.lignes_base.effacer();
         }
         if (catalogue.perso.empty()) {
             afficher_replie(texte(t.vide), ImGui::GetContentRegionAvail().x);
         } else {
             grille("##perso", *colonnes, en, [&](const ImRect& vue) {
-                lignes_visibles(catalogue.perso.size(), cache.hauteurs_perso, vue, [&](std::size_t i) {
+                ui::lignes_visibles(catalogue.perso.size(), cache.lignes_perso, vue, [&](std::size_t i) {
                     ImGui::PushID(static_cast<int>(i));
                     ImGui::TableNextRow();
                     afficher_ligne_catalogue(cache.perso[i], colonnes->largeur[0]);
@@ -233,7 +192,7 @@ void afficher_onglet_catalogue(Application& app) {
     {
         theme::CarteSection carte;
         grille("##base", *colonnes, en, [&](const ImRect& vue) {
-            lignes_visibles(catalogue.base.size(), cache.hauteurs_base, vue, [&](std::size_t i) {
+            ui::lignes_visibles(catalogue.base.size(), cache.lignes_base, vue, [&](std::size_t i) {
                 const Coupable& b = catalogue.base[i];
                 ImGui::PushID(static_cast<int>(i));
                 ImGui::TableNextRow();

@@ -10,7 +10,7 @@ CachesVues& caches_vues(Application& app) {
     return *app.caches;
 }
 
-const CacheBilan& bilan_cache(Application& app, bool en) {
+CacheBilan& bilan_cache(Application& app, bool en) {
     CacheBilan& c = caches_vues(app).bilan;
     if (c.generation != app.generation || c.en != en) {
         c.resume = vue_resume(app.etats, en);

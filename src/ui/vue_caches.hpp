@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commun/fichier.hpp"
+#include "ui/mesure_lignes.hpp"
 #include "ui/application.hpp"
 #include "ui/vue_bilan.hpp"
 #include "ui/vue_catalogue.hpp"
@@ -18,6 +19,8 @@
 
 namespace tolvex {
 
+using ui::MesureLignes;
+
 inline constexpr std::uint64_t jamais_construit = UINT64_MAX;
 
 struct CacheBilan {
@@ -25,6 +28,10 @@ struct CacheBilan {
     bool en = false;
     VueResume resume;
     std::vector<LigneBilan> lignes;
+    // Left to the drawing code: the rows as drawn with the card largeur_carte
+    // wide (empty until drawn).
+    float largeur_carte = -1;
+    MesureLignes mesure;
 };
 
 struct CacheHausses {
@@ -48,11 +55,11 @@ struct CacheCatalogue {
     std::vector<LigneCatalogue> perso, base;
     std::vector<LiensBase> liens;  // one per built-in entry
     // Left to the drawing code, which measures with the fonts: the widths
-    // of the cells (empty until measured), and the height of every row as
-    // drawn with the name column largeur_nom wide (empty until drawn).
+    // of the cells (empty until measured), and the rows as drawn with the
+    // name column largeur_nom wide (empty until drawn).
     std::vector<float> largeurs;
     float largeur_nom = -1;
-    std::vector<float> hauteurs_perso, hauteurs_base;
+    MesureLignes lignes_perso, lignes_base;
 };
 
 struct CacheHistorique {
@@ -74,7 +81,7 @@ struct CachesVues {
 
 CachesVues& caches_vues(Application& app);
 
-const CacheBilan& bilan_cache(Application& app, bool en_anglais);
+CacheBilan& bilan_cache(Application& app, bool en_anglais);
 const std::vector<LigneHausse>& hausses_cachees(Application& app, bool en_anglais);
 // The rows of montre, shown as chemin; the view reads the tree only when
 // it builds them, under the caller's lock of the shared results.

@@ -1,0 +1,118 @@
+// The long grids draw only the rows in view once they know their heights:
+// what that draws, scrolled anywhere, is what drawing every row draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "aide/analyse_publiee.hpp"
+#include "aide/donnees_temp.hpp"
+#include "trame_imgui.hpp"
+#include "ui/cadre.hpp"
+#include "ui/vue_caches.hpp"
+
+using namespace tolvex;
+
+namespace {
+
+const auto* const donnees = ::testing::AddGlobalTestEnvironment(new test::DonneesTemp);
+
+constexpr std::uint64_t gio = std::uint64_t{1} << 30;
+
+// What the central panel shows: the triangles that reach into their clip
+// rectangle, in drawing order (positions, texture and colour), and how far
+// it scrolls. Shapes drawn wholly outside the view do not count: the
+// toolkit drops them with the clip rectangle.
+struct Dessin {
+    std::vector<float> triangles;
+    float hauteur_contenu = 0;
+    bool operator==(const Dessin&) const = default;
+};
+
+class LignesVisibles : public test::TrameImGui {
+protected:
+    void SetUp() override {
+        TrameImGui::SetUp();
+        app_.lecteur = "C:";
+        app_.resultat_test_alertes = std::make_shared<ResultatTestAlertes>();
+        // Rows of two heights in the Catalogue (a note on one in seven), of
+        // several states and sizes in the Overview.
+        for (int i = 0; i < 600; ++i) {
+            Coupable c;
+            c.nom = "Coupable " + std::to_string(i);
+            c.type = "dossier";
+            c.chemin = "C:\\dossier\\" + std::to_string(i);
+            c.seuil_go = 1;
+            c.action = i % 3 ? Action{Supprimer{}} : Action{Aucune{}};
+            if (i % 7 == 0) c.note = std::string(300, 'n');
+            app_.catalogue.perso.push_back(c);
+            const Etat etat = i % 5 == 0 ? Etat::ANettoyer : i % 5 == 1 ? Etat::Ok : Etat::Absent;
+            app_.etats.push_back(EtatCoupable{c, c.chemin, {}, etat == Etat::Absent ? 0 : gio * (i % 13 + 1),
+                                              etat == Etat::Absent ? 0 : gio * (i % 11 + 1), etat});
+        }
+    }
+
+    void trames(int n) {
+        for (int i = 0; i < n; ++i) trame([&] { afficher_panneaux(app_); });
+    }
+
+    Dessin dessin_central() const {
+        Dessin d;
+        const ImGuiWindow* w = fenetre("##central");
+        if (!w) return d;
+        const ImDrawList* l = w->DrawList;
+        for (const ImDrawCmd& c : l->CmdBuffer) {
+            for (unsigned i = 0; i + 2 < c.ElemCount; i += 3) {
+                const ImDrawVert* v[3];
+                float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+                for (unsigned k = 0; k < 3; ++k) {
+                    v[k] = &l->VtxBuffer[static_cast<int>(c.VtxOffset + l->IdxBuffer[static_cast<int>(c.IdxOffset + i + k)])];
+                    x0 = std::min(x0, v[k]->pos.x), y0 = std::min(y0, v[k]->pos.y);
+                    x1 = std::max(x1, v[k]->pos.x), y1 = std::max(y1, v[k]->pos.y);
+                }
+                if (x1 <= c.ClipRect.x || x0 >= c.ClipRect.z || y1 <= c.ClipRect.y || y0 >= c.ClipRect.w) continue;
+                for (const ImDrawVert* s : v)
+                    d.triangles.insert(d.triangles.end(), {s->pos.x, s->pos.y, s->uv.x, s->uv.y, float(s->col)});
+            }
+        }
+        d.hauteur_contenu = w->ContentSize.y;
+        return d;
+    }
+
+    Application app_;
+};
+
+}  // namespace
+
+TEST_F(LignesVisibles, LeDessinEstCeluiDeToutesLesLignesOuQuOnSoit) {
+    test::AnalysePubliee analyse("C:");
+    struct Cas {
+        std::uint8_t onglet;
+        const char* quoi;
+    };
+    const Cas cas[] = {{onglet_bilan, "Overview"}, {onglet_catalogue, "Catalogue"}};
+    for (const Cas& c : cas) {
+        app_.onglet = c.onglet;
+        for (float part : {0.0f, 0.37f, 0.5f, 0.93f, 1.0f}) {
+            trames(3);
+            ImGuiWindow* central = fenetre("##central");
+            ASSERT_NE(central, nullptr);
+            ImGui::SetScrollY(central, part * central->ScrollMax.y);
+            trames(3);  // rows in view only
+            const Dessin vues = dessin_central();
+            ASSERT_GT(vues.triangles.size(), 0u);
+            // Measures forgotten: every row drawn once more.
+            CachesVues& caches = caches_vues(app_);
+            caches.bilan.mesure.effacer();
+            caches.catalogue.lignes_perso.effacer();
+            caches.catalogue.lignes_base.effacer();
+            trames(1);
+            EXPECT_EQ(dessin_central(), vues) << c.quoi << " scrolled to " << part;
+        }
+    }
+}
