@@ -249,6 +249,22 @@ protected:
         const ImGuiContext& g = *ImGui::GetCurrentContext();
         return g.ActiveId != 0 && g.InputTextState.ID == g.ActiveId;
     }
+    // Clicks the text field that holds texte, looked for down a line at x:
+    // where the mouse shows the text cursor. Whether it was found.
+    bool cliquer_champ(float x, float haut, float bas, const std::string& texte) {
+        for (float y = haut; y < bas; y += 3) {
+            souris(x, y);
+            une_trame();
+            if (ImGui::GetMouseCursor() != ImGuiMouseCursor_TextInput) continue;
+            cliquer(x, y, [&] { une_trame(); });
+            const ImGuiContext& g = *ImGui::GetCurrentContext();
+            if (champ_texte_actif() && std::string(g.InputTextState.InitialTextA.Data) == texte) return true;
+            // Another field: left with a click in the panel's margin.
+            const ImGuiWindow* w = central();
+            cliquer(w->Pos.x + 6, w->Pos.y + 6, [&] { une_trame(); });
+        }
+        return false;
+    }
 };
 
 }  // namespace
@@ -273,6 +289,25 @@ TEST_F(OngletReglages, LaCommandeEstEnregistreeQuandLeChampPerdLeFocusPasAChaque
     cliquer(w->Pos.x + 6, w->Pos.y + 6, [&] { une_trame(); });
     EXPECT_FALSE(champ_texte_actif());
     EXPECT_EQ(charger_reglages().commande, "marqueur -x");
+}
+
+TEST_F(OngletReglages, LAdresseNtfyEstEnregistreeQuandLeChampPerdLeFocusPasAChaqueTouche) {
+    app_.reglages.ntfy = true;
+    app_.reglages.ntfy_url = "https://ntfy.sh/marqueur";
+    jusqu_au_repos();
+    ImGuiTable* t = grille(central(), "##canaux");
+    ASSERT_NE(t, nullptr);
+    // Above the last row (the command's), past the longest checkbox label.
+    ASSERT_TRUE(cliquer_champ(t->Columns[1].MinX + 340, t->OuterRect.Min.y, t->RowPosY1, app_.reglages.ntfy_url));
+
+    taper("-x", [&] { une_trame(); });
+    EXPECT_EQ(app_.reglages.ntfy_url, "https://ntfy.sh/marqueur-x");
+    EXPECT_NE(charger_reglages().ntfy_url, "https://ntfy.sh/marqueur-x");
+
+    const ImGuiWindow* w = central();
+    cliquer(w->Pos.x + 6, w->Pos.y + 6, [&] { une_trame(); });
+    EXPECT_FALSE(champ_texte_actif());
+    EXPECT_EQ(charger_reglages().ntfy_url, "https://ntfy.sh/marqueur-x");
 }
 
 TEST_F(OngletReglages, LeSeuilDUnLecteurNonCocheNeBougePas) {
