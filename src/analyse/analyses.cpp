@@ -39,6 +39,12 @@ EtatAnalyses& etat_analyses() {
     return etat;
 }
 
+const Analyse* analyse_du_lecteur(const EtatAnalyses& etat, std::string_view lecteur) {
+    // Queued drives are upper-cased, and so are the keys.
+    const auto it = etat.resultats.find(majuscules(lecteur));
+    return it == etat.resultats.end() ? nullptr : &it->second;
+}
+
 void publier_contexte_fenetre(std::function<void()> rafraichir) {
     Contexte& c = contexte_fenetre();
     std::call_once(c.une_fois, [&] {

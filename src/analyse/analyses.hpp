@@ -51,6 +51,10 @@ struct EtatAnalyses {
 
 EtatAnalyses& etat_analyses();
 
+// The analysis of a drive however its letter is spelled ("c:" finds the
+// result keyed "C:"), or null; the caller holds verrou_resultats.
+const Analyse* analyse_du_lecteur(const EtatAnalyses& etat, std::string_view lecteur);
+
 // Readings go to the history only when this is set (administrator, outside
 // capture mode); true until the start-up decides.
 extern std::atomic<bool> enregistrer_releves;

@@ -91,9 +91,9 @@ void rafraichir_donnees(Application& app, bool reinitialiser) {
 
     EtatAnalyses& etat = etat_analyses();
     std::lock_guard verrou(etat.verrou_resultats);
-    const auto it = etat.resultats.find(app.lecteur);
-    if (it == etat.resultats.end()) return;
-    const Analyse& analyse = it->second;
+    const Analyse* trouvee = analyse_du_lecteur(etat, app.lecteur);
+    if (!trouvee) return;
+    const Analyse& analyse = *trouvee;
     app.etats = evaluer_coupables(app.catalogue, analyse.arbre, app.lecteur);
     app.couverture = Couverture(app.etats);
     if (app.releves.size() >= 2) {
@@ -106,7 +106,7 @@ void rafraichir_donnees(Application& app, bool reinitialiser) {
 bool a_une_analyse(const std::string& lecteur) {
     EtatAnalyses& etat = etat_analyses();
     std::lock_guard verrou(etat.verrou_resultats);
-    return etat.resultats.contains(lecteur);
+    return analyse_du_lecteur(etat, lecteur) != nullptr;
 }
 
 void etape_capture(Application& app, ui::Fenetre& fenetre) {

@@ -267,8 +267,8 @@ void afficher_bloc_analyse(Application& app) {
         e.octets = etat.progression.octets.load();
     } else {
         std::lock_guard verrou(etat.verrou_resultats);
-        if (const auto it = etat.resultats.find(app.lecteur); it != etat.resultats.end())
-            e.derniere = EntreeBlocAnalyse::Derniere{it->second.date, it->second.duree, it->second.illisibles};
+        if (const Analyse* a = analyse_du_lecteur(etat, app.lecteur))
+            e.derniere = EntreeBlocAnalyse::Derniere{a->date, a->duree, a->illisibles};
     }
     const VueBlocAnalyse v = vue_bloc_analyse(e, en);
 

@@ -199,9 +199,9 @@ void afficher_onglet_explorer(Application& app) {
     {
         EtatAnalyses& etat = etat_analyses();
         std::lock_guard verrou(etat.verrou_resultats);
-        const auto it = etat.resultats.find(app.lecteur);
-        if (it == etat.resultats.end()) return;
-        const Analyse& analyse = it->second;
+        const Analyse* trouvee = analyse_du_lecteur(etat, app.lecteur);
+        if (!trouvee) return;
+        const Analyse& analyse = *trouvee;
         const Noeud& montre = noeud_montre(analyse.arbre, app.racine);
         const std::string chemin = chemin_affiche(analyse.arbre, montre, app.racine, app.lecteur);
 

@@ -226,7 +226,7 @@ std::vector<std::string> lecteurs_sans_analyse(const Reglages& reglages) {
     std::vector<std::string> lecteurs = lecteurs_actifs(reglages.lecteurs);
     std::sort(lecteurs.begin(), lecteurs.end());
     std::lock_guard v(etat.verrou_resultats);
-    std::erase_if(lecteurs, [&](const std::string& l) { return etat.resultats.contains(l); });
+    std::erase_if(lecteurs, [&](const std::string& l) { return analyse_du_lecteur(etat, l) != nullptr; });
     return lecteurs;
 }
 

@@ -132,6 +132,19 @@ TEST(Application, PremiereTrameRafraichitToujours) {
     EXPECT_EQ(app.index_comparaison, 0u);
 }
 
+TEST(Application, LettreEnMinusculesTrouveSonAnalyse) {
+    // The first drive comes from the settings as written there.
+    AnalysePubliee analyse("Q:");
+    EXPECT_TRUE(a_une_analyse("q:"));
+    EXPECT_FALSE(a_une_analyse("r:"));
+    Application app;
+    app.lecteur = "q:";
+    app.catalogue.perso = {Coupable{.nom = "Racine", .type = "dossier", .chemin = "%LECTEUR%\\", .seuil_go = 1}};
+    rafraichir_donnees(app, true);
+    ASSERT_EQ(app.etats.size(), 1u);
+    EXPECT_EQ(app.etats[0].etat, Etat::Ok);
+}
+
 TEST(Application, EtapesDeCapture) {
     AnalysePubliee analyse("Q:");
     Application app = application_capture("Q:", 2);

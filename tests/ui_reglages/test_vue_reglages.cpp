@@ -167,8 +167,9 @@ TEST_F(OngletReglages, LecteursAAnalyserTriesEtSansAnalyse) {
     Reglages r;
     r.lecteurs = {{"R:", true, 10, {}}, {"q:", true, 10, {}}, {"Q:", true, 10, {}},
                   {"S:", false, 10, {}}, {"P:", true, 10, {}}, {"R:", true, 10, {}}};
-    // Exact comparison with the results' keys: q: is not Q:.
-    EXPECT_EQ(lecteurs_sans_analyse(r), (std::vector<std::string>{"P:", "R:", "R:", "q:"}));
+    // A letter written in lower case in the file still finds its drive's
+    // result: q: is Q:, analysed already.
+    EXPECT_EQ(lecteurs_sans_analyse(r), (std::vector<std::string>{"P:", "R:", "R:"}));
 }
 
 TEST_F(OngletReglages, GlissementsBornes) {
