@@ -84,9 +84,12 @@ void lancer_analyses(const std::vector<std::string>& lecteurs) {
             std::lock_guard lecteur(etat.verrou_lecteur);
             courant = etat.lecteur_en_cours;
         }
+        // A walk asked to stop is winding down, not analysing: its drive is
+        // queued again. Stop and the reset both happen under the queue lock.
+        const bool arrete = etat.progression.arret.load();
         for (const auto& brut : lecteurs) {
             const std::string l = majuscules(brut);
-            if (etat.en_cours.load() && l == courant) continue;
+            if (etat.en_cours.load() && l == courant && !arrete) continue;
             if (std::find(etat.file_attente.begin(), etat.file_attente.end(), l) != etat.file_attente.end()) continue;
             if (espace_disque(l).second == 0) continue;
             etat.file_attente.push_back(l);
@@ -116,15 +119,17 @@ void traiter_file_analyses() {
             }
             lecteur = etat.file_attente.front();
             etat.file_attente.pop_front();
+            // Reset with the drive taken: a Stop asked from here on (it
+            // takes this lock too) is for this drive, and stays.
+            etat.progression.fichiers.store(0);
+            etat.progression.octets.store(0);
+            etat.progression.illisibles.store(0);
+            etat.progression.arret.store(false);
         }
         {
             std::lock_guard l(etat.verrou_lecteur);
             etat.lecteur_en_cours = lecteur;
         }
-        etat.progression.fichiers.store(0);
-        etat.progression.octets.store(0);
-        etat.progression.illisibles.store(0);
-        etat.progression.arret.store(false);
         demander_rafraichissement();
 
         Analyse analyse = scanner_lecteur(lecteur + "\\", etat.progression);
@@ -151,10 +156,8 @@ void traiter_file_analyses() {
 
 void arreter_analyses() {
     EtatAnalyses& etat = etat_analyses();
-    {
-        std::lock_guard file(etat.verrou_file);
-        etat.file_attente.clear();
-    }
+    std::lock_guard file(etat.verrou_file);
+    etat.file_attente.clear();
     etat.progression.arret.store(true);
 }
 

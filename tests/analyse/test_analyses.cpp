@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -187,6 +188,85 @@ TEST_F(Analyses, RelancerLeLecteurEnCours) {
     lancer_analyses({c, d});
     ASSERT_TRUE(attendre_fin());
     EXPECT_EQ(ordre, (std::vector<std::string>{c, d, c}));
+}
+
+TEST_F(Analyses, AnalyserApresArreterRelanceLeLecteur) {
+    // Stop, then at once "Analyse now" for the same drive, while its walk
+    // still winds down: the drive is analysed again, not skipped as running.
+    const std::string c = lecteurs.lettre(0, "C:");
+    bool demande = false;
+    definir_crochet([&] {
+        std::string courant;
+        {
+            std::lock_guard g(etat_analyses().verrou_lecteur);
+            courant = etat_analyses().lecteur_en_cours;
+        }
+        if (courant == c && !demande && !etat_analyses().progression.arret.load()) {
+            demande = true;
+            arreter_analyses();
+            lancer_analyses({lecteurs.lettre(0, "c:")});
+            EXPECT_TRUE(est_lecteur_occupe(c));
+        }
+    });
+    const auto avant = etat_analyses().analyses_terminees.load();
+    lancer_analyses({c});
+    ASSERT_TRUE(attendre_fin());
+    EXPECT_TRUE(demande);
+    EXPECT_EQ(etat_analyses().analyses_terminees.load(), avant + 1);
+    std::lock_guard r(etat_analyses().verrou_resultats);
+    EXPECT_EQ(etat_analyses().resultats.count(c), 1u);
+}
+
+TEST_F(Analyses, ArretJusteApresLaPriseDuLecteurTient) {
+    // Stop lands once the worker has taken D: from the queue but before it
+    // names D: its current drive: that Stop is for D: and must hold.
+    const std::string c = lecteurs.lettre(0, "C:");
+    const std::string d = lecteurs.lettre(1, "D:");
+    std::mutex v;
+    std::condition_variable cv;
+    bool tenu = false, lacher = false;
+    std::thread gardien;
+    definir_crochet([&] {
+        {
+            std::lock_guard g(etat_analyses().verrou_lecteur);
+            if (etat_analyses().lecteur_en_cours != c || gardien.joinable()) return;
+        }
+        // Holds the current-drive lock from C:'s walk on, so the worker
+        // stops on it once it has taken D:.
+        gardien = std::thread([&] {
+            std::lock_guard g(etat_analyses().verrou_lecteur);
+            std::unique_lock l(v);
+            tenu = true;
+            cv.notify_all();
+            cv.wait(l, [&] { return lacher; });
+        });
+        std::unique_lock l(v);
+        cv.wait(l, [&] { return tenu; });
+    });
+    const auto avant = etat_analyses().analyses_terminees.load();
+    lancer_analyses({c, d});
+    // C: published and the queue empty: the worker has taken D:.
+    bool pris = false;
+    for (int i = 0; i < 3000 && !pris; ++i) {
+        {
+            std::lock_guard f(etat_analyses().verrou_file);
+            pris = etat_analyses().file_attente.empty() && etat_analyses().analyses_terminees.load() == avant + 1;
+        }
+        if (!pris) std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(pris);
+    arreter_analyses();
+    {
+        std::lock_guard l(v);
+        lacher = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(attendre_fin());
+    gardien.join();
+    EXPECT_EQ(etat_analyses().analyses_terminees.load(), avant + 1);
+    std::lock_guard r(etat_analyses().verrou_resultats);
+    EXPECT_EQ(etat_analyses().resultats.count(c), 1u);
+    EXPECT_EQ(etat_analyses().resultats.count(d), 0u) << "the walk of D: went on after Stop";
 }
 
 TEST_F(Analyses, DemandesConcurrentesToutesServies) {
