@@ -162,10 +162,8 @@ std::uint64_t appliquer(std::uint64_t valeur, std::int64_t ecart) {
 
 std::int64_t ecart(std::uint64_t nouveau, std::uint64_t ancien) { return static_cast<std::int64_t>(nouveau - ancien); }
 
-void trier_enfants(Noeud& n) {
-    std::stable_sort(n.enfants.begin(), n.enfants.end(),
-                     [](const Noeud& a, const Noeud& b) { return a.octets > b.octets; });
-}
+// The walker's order, so that a grafted tree reads as a fresh walk would.
+void trier_enfants(Noeud& n) { std::stable_sort(n.enfants.begin(), n.enfants.end(), ordre_enfants); }
 
 }  // namespace
 

@@ -54,6 +54,18 @@ private:
     }
 };
 
+// True when a comes before b: ASCII letters folded, then byte order.
+bool nom_avant(std::string_view a, std::string_view b) {
+    const auto plier = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = plier(static_cast<unsigned char>(a[i])), y = plier(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
 Noeud noeud_vide(std::string nom) {
     Noeud n;
     n.nom = std::move(nom);
@@ -104,12 +116,21 @@ Noeud parcourir(const std::string& chemin, std::string nom, const CheminNatif& n
         n.dossiers += e.dossiers + 1;
         n.octets += e.octets;
     }
-    std::stable_sort(n.enfants.begin(), n.enfants.end(),
-                     [](const Noeud& a, const Noeud& b) { return a.octets > b.octets; });
+    std::stable_sort(n.enfants.begin(), n.enfants.end(), ordre_enfants);
     return n;
 }
 
 }  // namespace
+
+bool ordre_enfants(const Noeud& a, const Noeud& b) {
+    if (a.octets != b.octets) return a.octets > b.octets;
+    return nom_avant(a.nom, b.nom);
+}
+
+bool ordre_gros_fichiers(const GrosFichier& a, const GrosFichier& b) {
+    if (a.taille != b.taille) return a.taille > b.taille;
+    return nom_avant(a.chemin, b.chemin);
+}
 
 Noeud parcourir_dossier(std::string_view chemin, std::string_view nom, Progression& progression,
                         ListeGros& gros) {
@@ -131,8 +152,7 @@ Analyse scanner_lecteur(std::string_view racine, Progression& progression) {
         std::lock_guard verrou(gros.verrou);
         a.gros_fichiers = std::move(gros.fichiers);
     }
-    std::stable_sort(a.gros_fichiers.begin(), a.gros_fichiers.end(),
-                     [](const GrosFichier& x, const GrosFichier& y) { return x.taille > y.taille; });
+    std::stable_sort(a.gros_fichiers.begin(), a.gros_fichiers.end(), ordre_gros_fichiers);
     const auto duree = std::chrono::steady_clock::now() - debut;
     a.duree = std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(duree), std::chrono::nanoseconds{0});
     a.date = maintenant();

@@ -18,7 +18,7 @@ inline constexpr std::uint64_t taille_gros_fichier = 268'435'456;  // 256 MiB
 
 struct Noeud {
     std::string nom;              // the root: the walked path as given (C:\)
-    std::vector<Noeud> enfants;   // largest first, listing order among equals
+    std::vector<Noeud> enfants;   // ordre_enfants: largest first, then by name
     std::uint64_t octets = 0;     // logical sizes of every file here and below
     std::uint64_t fichiers = 0;   // files here and below
     std::uint64_t dossiers = 0;   // folders below, at every depth
@@ -43,6 +43,13 @@ struct GrosFichier {
     bool operator==(const GrosFichier&) const = default;
 };
 
+// Largest first; equal sizes by name, ASCII case folded first, then byte for
+// byte, so that one tree always gives one order, whatever the listing order
+// or the order the walk's tasks end in.
+bool ordre_enfants(const Noeud& a, const Noeud& b);
+// Largest first; equal sizes by path, as for the names.
+bool ordre_gros_fichiers(const GrosFichier& a, const GrosFichier& b);
+
 // The big-file list shared by every task of one walk.
 struct ListeGros {
     std::mutex verrou;
@@ -51,7 +58,7 @@ struct ListeGros {
 
 struct Analyse {
     Noeud arbre;
-    std::vector<GrosFichier> gros_fichiers;  // largest first
+    std::vector<GrosFichier> gros_fichiers;  // ordre_gros_fichiers
     std::chrono::nanoseconds duree{0};       // walk and sort of the big files
     DateLocale date;                         // end of the walk, local offset
     std::uint64_t illisibles = 0;

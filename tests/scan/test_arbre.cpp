@@ -28,8 +28,7 @@ Noeud d(std::string nom, std::uint64_t propres, std::vector<Noeud> enfants = {},
         n.dossiers += e.dossiers + 1;
     }
     n.enfants = std::move(enfants);
-    std::stable_sort(n.enfants.begin(), n.enfants.end(),
-                     [](const Noeud& a, const Noeud& b) { return a.octets > b.octets; });
+    std::stable_sort(n.enfants.begin(), n.enfants.end(), ordre_enfants);
     return n;
 }
 
@@ -265,6 +264,17 @@ TEST(Arbre, RemplacerSousArbreApresMenage) {
         EXPECT_FALSE(remplacer_sous_arbre(arbre, c, d("x", 1))) << c;
         EXPECT_EQ(arbre, apres) << c;
     }
+}
+
+TEST(Arbre, RemplacerSousArbreRangeLesTaillesEgalesParNom) {
+    // B shrinks to the size of its siblings: the three then read by name, as
+    // a fresh walk of the same folders would give them.
+    Noeud arbre = d("C:\\", 0, {d("c", 10), d("B", 20), d("a", 10)});
+    ASSERT_EQ(arbre.enfants[0].nom, "B");
+    EXPECT_TRUE(remplacer_sous_arbre(arbre, "C:\\B", d("neuf", 10)));
+    std::vector<std::string> noms;
+    for (const Noeud& e : arbre.enfants) noms.push_back(e.nom);
+    EXPECT_EQ(noms, (std::vector<std::string>{"a", "B", "c"}));
 }
 
 TEST(Arbre, RemplacerSousArbreBorneAZeroParNoeud) {

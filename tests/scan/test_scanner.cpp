@@ -140,27 +140,78 @@ TEST(Scanner, MarqueCachedir) {
     }
 }
 
-TEST(Scanner, TaillesEgalesGardentLOrdreDuListage) {
+TEST(Scanner, OrdreDesTaillesEgales) {
+    struct Cas {
+        const char* avant;
+        const char* apres;
+    };
+    // ASCII case folded first, then byte for byte; a prefix first.
+    const Cas cas[] = {{"alpha", "Beta"}, {"a", "B"}, {"B", "b"}, {"ab", "abc"},
+                       {"Ab", "abc"},     {"z", "\xC3\xA9"}, {"C:\\x\\a", "C:\\x\\B"}};
+    for (const Cas& c : cas) {
+        const Noeud a{c.avant, {}, 7}, b{c.apres, {}, 7};
+        EXPECT_TRUE(ordre_enfants(a, b)) << c.avant << " " << c.apres;
+        EXPECT_FALSE(ordre_enfants(b, a)) << c.avant << " " << c.apres;
+        EXPECT_TRUE(ordre_gros_fichiers({c.avant, 7}, {c.apres, 7})) << c.avant;
+        EXPECT_FALSE(ordre_gros_fichiers({c.apres, 7}, {c.avant, 7})) << c.avant;
+    }
+    EXPECT_FALSE(ordre_enfants(Noeud{"a", {}, 7}, Noeud{"a", {}, 7}));
+    // Size first.
+    EXPECT_TRUE(ordre_enfants(Noeud{"z", {}, 8}, Noeud{"a", {}, 7}));
+    EXPECT_TRUE(ordre_gros_fichiers({"z", 8}, {"a", 7}));
+}
+
+TEST(Scanner, TaillesEgalesRangeesParNom) {
     Fixture f;
-    // More than a small-array sort handles by insertion, so an unstable sort
-    // shows.
-    for (int i = 0; i < 40; ++i) f.fichier("e" + std::to_string((i * 7919) % 1000) + "/f", 50);
+    // Created out of order, so that neither the listing nor the walk's tasks
+    // give the names' order by chance.
+    std::vector<std::string> egaux;
+    for (int i = 0; i < 40; ++i) {
+        egaux.push_back("e" + std::to_string((i * 7919) % 1000));
+        f.fichier(egaux.back() + "/f", 50);
+    }
+    for (const char* n : {"Zeta", "alpha", "Beta"}) {
+        egaux.push_back(n);
+        f.fichier(std::string(n) + "/f", 50);
+    }
     f.fichier("grand/f", 51);
     f.dossier("zero");
-
-    // The order the system lists the folders in, known independently of the
-    // walker.
-    std::vector<std::string> listage;
-    for (const auto& e : fs::directory_iterator(f.natif())) {
-        const std::string n = e.path().filename().string();
-        if (n != "grand" && n != "zero") listage.push_back(n);
-    }
+    std::sort(egaux.begin(), egaux.end(), [](const std::string& a, const std::string& b) {
+        return ordre_enfants(Noeud{a, {}, 50}, Noeud{b, {}, 50});
+    });
     std::vector<std::string> attendu{"grand"};
-    attendu.insert(attendu.end(), listage.begin(), listage.end());
+    attendu.insert(attendu.end(), egaux.begin(), egaux.end());
     attendu.push_back("zero");
+    ASSERT_EQ(attendu[1], "alpha");
+    ASSERT_EQ(attendu[2], "Beta");
 
     Progression p;
     EXPECT_EQ(noms(scanner_lecteur(f.chemin(), p).arbre), attendu);
+}
+
+TEST(Scanner, GrosFichiersEgauxRangesParChemin) {
+    // Files of one size in many folders: the walk's tasks append them in
+    // whatever order they end; the list is the same at every walk.
+    Fixture f;
+    std::vector<GrosFichier> attendu;
+    const std::string racine = f.chemin();
+    for (int i = 0; i < 12; ++i) {
+        const std::string dossier = "d" + std::to_string((i * 5) % 12);
+        f.fichier(dossier + "/x.iso", 3 * taille_gros_fichier);
+        attendu.push_back({joindre_chemin(joindre_chemin(racine, dossier), "x.iso"), 3 * taille_gros_fichier});
+    }
+    f.fichier("d3/A.iso", 3 * taille_gros_fichier);
+    attendu.push_back({joindre_chemin(joindre_chemin(racine, "d3"), "A.iso"), 3 * taille_gros_fichier});
+    f.fichier("d7/plus.iso", 4 * taille_gros_fichier);
+    attendu.push_back({joindre_chemin(joindre_chemin(racine, "d7"), "plus.iso"), 4 * taille_gros_fichier});
+    std::sort(attendu.begin(), attendu.end(), ordre_gros_fichiers);
+    ASSERT_EQ(attendu[0].taille, 4 * taille_gros_fichier);
+    ASSERT_EQ(attendu[1].chemin, joindre_chemin(joindre_chemin(racine, "d0"), "x.iso"));
+
+    for (int essai = 0; essai < 5; ++essai) {
+        Progression p;
+        EXPECT_EQ(scanner_lecteur(racine, p).gros_fichiers, attendu) << essai;
+    }
 }
 
 TEST(Scanner, ArretAvantLeParcours) {
