@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -273,19 +275,26 @@ TEST(Scanner, LesFilsDuPoolOntLaPileDesArbresProfonds) {
     Progression p;
     ASSERT_EQ(scanner_lecteur(f.chemin(), p).arbre.enfants.size(), 8u);
 
+    if (tbb::this_task_arena::max_concurrency() < 2) GTEST_SKIP() << "the pool has no thread of its own here";
+
+    // The calling thread holds on to its first task until a pool thread has
+    // taken one of the others, so some are always run by the pool; the wait
+    // is bounded only so that a pool that never comes fails instead of hanging.
     const auto soi = std::this_thread::get_id();
     std::mutex verrou;
+    std::condition_variable vu;
+    std::size_t fils_du_pool = 0;
     std::size_t plus_petite = SIZE_MAX;
-    tbb::parallel_for(0, 10000, [&](int) {
-        if (std::this_thread::get_id() == soi) return;
-        const std::size_t pile = pile_du_fil();
-        {
-            std::lock_guard v(verrou);
-            plus_petite = std::min(plus_petite, pile);
+    tbb::parallel_for(0, 64, [&](int) {
+        std::unique_lock v(verrou);
+        if (std::this_thread::get_id() == soi) {
+            vu.wait_for(v, std::chrono::seconds(30), [&] { return fils_du_pool > 0; });
+            return;
         }
-        // Long enough for the pool's threads to take some of the tasks.
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        ++fils_du_pool;
+        plus_petite = std::min(plus_petite, pile_du_fil());
+        vu.notify_all();
     });
-    if (plus_petite == SIZE_MAX) GTEST_SKIP() << "the pool has no thread of its own here";
+    ASSERT_GT(fils_du_pool, 0u) << "no pool thread took a task";
     EXPECT_GE(plus_petite, std::size_t{64} << 20);
 }
