@@ -95,7 +95,10 @@ void executer_menage(PlanMenage plan) {
         EtatAnalyses& analyses = etat_analyses();
         std::lock_guard verrou(analyses.verrou_resultats);
         const auto it = analyses.resultats.find(cle_lecteur(*dossier));
-        if (it != analyses.resultats.end()) remplacer_sous_arbre(it->second.arbre, *dossier, std::move(fraiche.arbre));
+        // The big files the re-walk no longer finds were cleaned up.
+        if (it != analyses.resultats.end() &&
+            remplacer_sous_arbre(it->second.arbre, *dossier, std::move(fraiche.arbre)))
+            retirer_gros_fichiers_disparus(it->second.gros_fichiers, *dossier, fraiche.gros_fichiers);
     }
     etat_analyses().analyses_terminees.fetch_add(1);
 

@@ -1,6 +1,7 @@
 #include "scan/arbre.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "commun/casse.hpp"
 
@@ -195,6 +196,16 @@ bool remplacer_sous_arbre(Noeud& arbre, std::string_view chemin, Noeud nouveau) 
         trier_enfants(a);
     }
     return true;
+}
+
+void retirer_gros_fichiers_disparus(std::vector<GrosFichier>& liste, std::string_view dossier,
+                                    const std::vector<GrosFichier>& trouves) {
+    std::unordered_set<std::string> encore;
+    for (const GrosFichier& g : trouves) encore.insert(minuscules(g.chemin));
+    std::erase_if(liste, [&](const GrosFichier& g) {
+        const auto composants = decouper_chemin(dossier, g.chemin);
+        return composants && !composants->empty() && !encore.contains(minuscules(g.chemin));
+    });
 }
 
 std::vector<const GrosFichier*> gros_fichiers_sous(const std::vector<GrosFichier>& gros_fichiers,

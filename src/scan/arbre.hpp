@@ -49,6 +49,12 @@ void lister_tailles(const Noeud& noeud, const std::string& chemin, unsigned prof
 // with the tree unchanged, for the root itself or a path not in the tree.
 bool remplacer_sous_arbre(Noeud& arbre, std::string_view chemin, Noeud nouveau);
 
+// After a graft of the re-walk of dossier: drops from liste the files under
+// dossier that the re-walk's own list (trouves) no longer holds. Paths are
+// compared ignoring case; files elsewhere stay as they are.
+void retirer_gros_fichiers_disparus(std::vector<GrosFichier>& liste, std::string_view dossier,
+                                    const std::vector<GrosFichier>& trouves);
+
 // The first (largest) entries, at most limite, whose lower-cased path
 // begins with prefixe (already lower case).
 std::vector<const GrosFichier*> gros_fichiers_sous(const std::vector<GrosFichier>& gros_fichiers,

@@ -68,6 +68,31 @@ TEST_F(Nettoyage, SuppressionPuisGreffe) {
     EXPECT_FALSE(std::filesystem::exists(lecteurs.racine(0) / "a" / "f2"));
 }
 
+TEST_F(Nettoyage, LesGrosFichiersSupprimesQuittentLaListe) {
+    const std::uint64_t gros = taille_gros_fichier;
+    for (const char* f : {"a/vieux.bin", "a/b/vieux.bin", "a/garde.iso", "ailleurs/vieux.bin"}) {
+        const std::filesystem::path chemin = lecteurs.racine(0) / f;
+        std::filesystem::create_directories(chemin.parent_path());
+        std::ofstream{chemin}.close();
+        std::filesystem::resize_file(chemin, gros);  // sparse
+    }
+    analyser();
+    const auto liste = [&] {
+        std::vector<std::string> noms;
+        std::lock_guard r(etat_analyses().verrou_resultats);
+        for (const GrosFichier& g : etat_analyses().resultats.at(c).gros_fichiers) noms.push_back(g.chemin);
+        return noms;
+    };
+    ASSERT_EQ(liste().size(), 4u);
+    lancer_menage("bin", Supprimer{"*.bin", 0, 0}, c + "\\a", {}, false);
+    const auto r = attendre_resultat();
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->ok) << r->message;
+    // The files deleted under the cleaned folder leave; what stays there and
+    // what lies elsewhere is kept, in its order.
+    EXPECT_EQ(liste(), (std::vector<std::string>{c + "\\a\\garde.iso", c + "\\ailleurs\\vieux.bin"}));
+}
+
 TEST_F(Nettoyage, SuppressionSansRienTrouveDonneLaLigne) {
     lancer_menage("Rien", Supprimer{"*.introuvable", 0, 0}, c + "\\a", {}, false);
     const auto r = attendre_resultat();

@@ -291,6 +291,34 @@ TEST(Arbre, RemplacerSousArbreBorneAZeroParNoeud) {
     EXPECT_EQ(arbre.enfants[0].enfants[0].octets, 10u);
 }
 
+TEST(Arbre, RetirerGrosFichiersDisparus) {
+    const std::vector<GrosFichier> liste = {
+        {"C:\\Users\\A\\Temp\\parti.iso", 9 * Gio}, {"C:\\Users\\A\\Temp\\reste.iso", 8 * Gio},
+        {"C:\\Users\\A\\Temp\\sous\\parti.bin", 7 * Gio}, {"C:\\Users\\A\\TempX\\voisin.iso", 6 * Gio},
+        {"C:\\Users\\A\\Video.mkv", 5 * Gio}, {"D:\\Users\\A\\Temp\\autre.iso", 4 * Gio},
+    };
+    struct Cas {
+        const char* dossier;
+        std::vector<GrosFichier> trouves;
+        std::vector<std::size_t> gardes;  // indices into liste
+    };
+    const Cas cas[] = {
+        // Spelled as the clean-up got it; the re-walk spells it the same way.
+        {"c:\\users\\a\\temp", {{"c:\\users\\a\\temp\\reste.iso", 8 * Gio}}, {1, 3, 4, 5}},
+        {"C:\\Users\\A\\Temp\\", {}, {3, 4, 5}},
+        {"C:\\Users\\A\\Temp\\sous", {}, {0, 1, 3, 4, 5}},
+        {"C:\\Users\\A", liste, {0, 1, 2, 3, 4, 5}},
+        {"C:\\Ailleurs", {}, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Cas& c : cas) {
+        std::vector<GrosFichier> l = liste;
+        retirer_gros_fichiers_disparus(l, c.dossier, c.trouves);
+        std::vector<GrosFichier> attendu;
+        for (std::size_t i : c.gardes) attendu.push_back(liste[i]);
+        EXPECT_EQ(l, attendu) << c.dossier;
+    }
+}
+
 TEST(Arbre, GrosFichiersSous) {
     std::vector<GrosFichier> liste;
     for (int i = 0; i < 40; ++i) {
