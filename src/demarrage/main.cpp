@@ -101,11 +101,12 @@ int demarrer(int argc, char** argv) {
             };
             return std::unique_ptr<ui::Application>(std::move(application));
         });
+    // Background threads may still run: the process ends without them.
     if (!resultat) {
         std::fprintf(stderr, "Error: %s\n", resultat.erreur().c_str());
-        return 1;
+        finir_programme(1);
     }
-    return capture_abandonnee ? 1 : 0;
+    finir_programme(capture_abandonnee ? 1 : 0);
 }
 
 }  // namespace

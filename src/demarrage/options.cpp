@@ -1,12 +1,15 @@
 #include "demarrage/options.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "commun/casse.hpp"
 #include "commun/chemin.hpp"
 #include "demarrage/systeme.hpp"
+#include "donnees/fichiers.hpp"
 #include "donnees/reglages.hpp"
 
 namespace tolvex {
@@ -71,6 +74,13 @@ void supprimer_ancien_executable() {
     if (barre == std::string::npos) return;
     std::error_code erreur;
     std::filesystem::remove(chemin_natif(joindre_chemin(chemin.substr(0, barre), "tolvex.ancien.exe")), erreur);
+}
+
+void finir_programme(int code) {
+    // Held to the end: the process goes with it.
+    verrou_donnees().lock();
+    std::fflush(nullptr);
+    terminer_processus(code);
 }
 
 }  // namespace tolvex

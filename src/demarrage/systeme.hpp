@@ -51,6 +51,10 @@ void ramener_instance();
 void montrer_fenetre(PoigneeFenetre fenetre);
 bool activer_privilege_sauvegarde();
 
+// Ends the process at once with this code: no destructor, no exit handler,
+// and every other thread stopped where it stands.
+[[noreturn]] void terminer_processus(int code);
+
 // The user-interface language identifier (GetUserDefaultUILanguage).
 std::uint16_t langue_interface();
 

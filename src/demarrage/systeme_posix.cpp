@@ -153,6 +153,8 @@ void montrer_fenetre(PoigneeFenetre) {}
 
 bool activer_privilege_sauvegarde() { return ::geteuid() == 0; }
 
+void terminer_processus(int code) { ::_exit(code); }
+
 std::uint16_t langue_interface() {
     constexpr std::uint16_t francais_france = 0x040C, anglais_etats_unis = 0x0409;
     // The first of these that is set decides, as for the C library.

@@ -195,6 +195,13 @@ bool activer_privilege_sauvegarde() {
     return GetLastError() == 0;
 }
 
+void terminer_processus(int code) {
+    // Not ExitProcess: its DLL detach notifications would run the system
+    // libraries' teardown next to threads it has just stopped mid-call.
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    ExitProcess(static_cast<UINT>(code));  // not reached
+}
+
 std::uint16_t langue_interface() { return GetUserDefaultUILanguage(); }
 
 }  // namespace tolvex
