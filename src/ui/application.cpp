@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "analyse/analyses.hpp"
+#include "commun/casse.hpp"
 #include "demarrage/systeme.hpp"
 #include "donnees/fichiers.hpp"
 #include "donnees/reglages.hpp"
@@ -54,7 +55,8 @@ bool recharger_historique(Application& app) {
     {
         EtatAnalyses& etat = etat_analyses();
         std::lock_guard verrou(etat.verrou_remis);
-        if (const auto it = etat.releves_remis.find(app.lecteur); it != etat.releves_remis.end()) {
+        // Keyed like the results: upper case.
+        if (const auto it = etat.releves_remis.find(majuscules(app.lecteur)); it != etat.releves_remis.end()) {
             remis = std::move(it->second);
             etat.releves_remis.erase(it);
         }
