@@ -15,6 +15,7 @@
 #include "demarrage/systeme.hpp"
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
+#include "ui/champ_nombre.hpp"
 #include "ui/styles.hpp"
 #include "ui/vue_catalogue.hpp"
 #include "ui/vue_editeur.hpp"
@@ -75,11 +76,10 @@ int normaliser_saisie(ImGuiInputTextCallbackData* d) {
     return 0;
 }
 
-void champ_entier(const char* id, std::uint64_t& valeur, std::uint64_t max, const std::string& format) {
-    const std::uint64_t min = 0;
+template <class T>
+void champ_entier(const char* id, T& valeur, T max, std::string_view suffixe) {
     ImGui::SetNextItemWidth(90);
-    ImGui::DragScalar(id, ImGuiDataType_U64, &valeur, 1.0f, &min, &max, format.c_str(),
-                      ImGuiSliderFlags_AlwaysClamp);
+    ui::champ_nombre(id, valeur, T{0}, max, 1.0f, suffixe);
 }
 
 void formulaire(Application& app, const TextesEditeur& t) {
@@ -101,10 +101,8 @@ void formulaire(Application& app, const TextesEditeur& t) {
         afficher(legende(t.note_chemin));
 
         etiquette(t.seuil);
-        const double min = 0, max = 5000;
         ImGui::SetNextItemWidth(120);
-        ImGui::DragScalar("##seuil", ImGuiDataType_Double, &c.seuil_go, 0.5f, &min, &max, "%.1f",
-                          ImGuiSliderFlags_AlwaysClamp);
+        ui::champ_nombre("##seuil", c.seuil_go, 0.0, 5000.0, 0.5f, "");
 
         etiquette(t.nettoyage);
         editer_action(c.action);
@@ -134,13 +132,11 @@ void editer_action(Action& action) {
         ImGui::SameLine();
         afficher(texte(t.plus_de));
         ImGui::SameLine();
-        std::uint64_t jours = s->jours;
-        champ_entier("##jours", jours, 3650, "%llu" + t.suffixe_jours);
-        s->jours = static_cast<std::uint32_t>(jours);
+        champ_entier("##jours", s->jours, std::uint32_t{3650}, t.suffixe_jours);
         ImGui::SameLine();
         afficher(texte(t.au_moins));
         ImGui::SameLine();
-        champ_entier("##taille", s->taille_min_mo, 1000000, "%llu" + t.suffixe_mo);
+        champ_entier("##taille", s->taille_min_mo, std::uint64_t{1000000}, t.suffixe_mo);
         afficher(legende(t.note_supprimer));
     } else if (auto* p = std::get_if<Programme>(&action)) {
         ImGui::SetNextItemWidth(140);

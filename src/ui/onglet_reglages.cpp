@@ -12,6 +12,7 @@
 #include "donnees/secrets.hpp"
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
+#include "ui/champ_nombre.hpp"
 #include "ui/format.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
@@ -95,7 +96,6 @@ bool carte_lecteurs(Application& app, const TextesReglages& t, bool en) {
 
     const std::vector<LigneLecteur> lignes = lignes_lecteurs(app.reglages, lister_lecteurs(masque_lecteurs()), en);
     if (debut_grille("##lecteurs", 3, 16, 8)) {
-        const std::string format_seuil = "%llu" + t.suffixe_go;
         for (const LigneLecteur& l : lignes) {
             ReglageLecteur& r = app.reglages.lecteurs[l.entree];
             ImGui::PushID(static_cast<int>(l.entree));
@@ -111,8 +111,7 @@ bool carte_lecteurs(Application& app, const TextesReglages& t, bool en) {
             std::uint64_t seuil = r.seuil_go;
             const std::uint64_t min = seuil_min_go, max = seuil_max_go;
             ImGui::SetNextItemWidth(largeur_glissement);
-            if (ImGui::DragScalar("##seuil", ImGuiDataType_U64, &seuil, 1.0f, &min, &max, format_seuil.c_str(),
-                                  ImGuiSliderFlags_AlwaysClamp))
+            if (ui::champ_nombre("##seuil", seuil, min, max, 1.0f, t.suffixe_go))
                 change |= appliquer_glissement(r.seuil_go, seuil, min, max);
             ImGui::EndDisabled();
             ImGui::PopID();
@@ -130,10 +129,8 @@ bool carte_lecteurs(Application& app, const TextesReglages& t, bool en) {
         ImGui::SameLine();
         std::uint32_t jours = app.reglages.intervalle_analyse_jours;
         const std::uint32_t min = intervalle_min_jours, max = intervalle_max_jours;
-        const std::string format_jours = "%u" + t.suffixe_jours;
         ImGui::SetNextItemWidth(largeur_glissement);
-        if (ImGui::DragScalar("##intervalle", ImGuiDataType_U32, &jours, 0.2f, &min, &max, format_jours.c_str(),
-                              ImGuiSliderFlags_AlwaysClamp))
+        if (ui::champ_nombre("##intervalle", jours, min, max, 0.2f, t.suffixe_jours))
             change |= appliquer_glissement(app.reglages.intervalle_analyse_jours, jours, min, max);
 
         ImGui::TableNextRow();
