@@ -266,11 +266,12 @@ Resultat<ResultatAction> appliquer_action(const Action& action, std::string_view
                 const auto m = lire_attributs(vers_natif_menage(manifeste), true);
                 // The same text in both languages.
                 if (!m || m.valeur().dossier()) return Erreur{"pas de Cargo.toml dans " + *parent};
-                return depuis_execution(executer_programme("cargo", {"clean", "--manifest-path", manifeste}));
+                return depuis_execution(
+                    executer_programme("cargo", {"clean", "--manifest-path", chemin_pour_programme(manifeste)}));
             } else if constexpr (std::is_same_v<T, CacheLivraison>) {
                 return depuis_execution(executer_powershell("Delete-DeliveryOptimizationCache -Force"));
             } else if constexpr (std::is_same_v<T, Programme>) {
-                return depuis_execution(executer_programme(a.exe, remplacer_chemin(a.args, chemin)));
+                return depuis_execution(executer_programme(a.exe, remplacer_chemin(a.args, chemin_pour_programme(chemin))));
             } else {
                 static_assert(std::is_same_v<T, Powershell>);
                 return depuis_execution(executer_powershell(commande_script(chemin, a.script)));

@@ -68,5 +68,9 @@ struct ExecutionBrute {
 // captured, and waits for its end. An error is the text after "program : "
 // of the start error.
 Resultat<ExecutionBrute> lancer_programme(std::string_view programme, const std::vector<std::string>& arguments);
+// A path as a child process is given it (Cargo's manifest, a {chemin}):
+// the Windows-style text on Windows, the native path through the drive
+// table elsewhere, as every file call takes it.
+std::string chemin_pour_programme(std::string_view chemin);
 
 }  // namespace tolvex

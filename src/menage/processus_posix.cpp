@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "commun/chemin.hpp"
 #include "commun/erreur_systeme.hpp"
 #include "menage/plateforme.hpp"
 
@@ -52,6 +53,8 @@ void lire_les_deux(int sortie, int erreurs, std::string& texte_sortie, std::stri
 }
 
 }  // namespace
+
+std::string chemin_pour_programme(std::string_view chemin) { return chemin_natif(chemin).string(); }
 
 Resultat<ExecutionBrute> lancer_programme(std::string_view programme, const std::vector<std::string>& arguments) {
     const std::string nom(programme);

@@ -97,6 +97,8 @@ std::optional<std::wstring> trouver_programme(std::string_view programme) {
 
 }  // namespace
 
+std::string chemin_pour_programme(std::string_view chemin) { return std::string(chemin); }
+
 Resultat<ExecutionBrute> lancer_programme(std::string_view programme, const std::vector<std::string>& arguments) {
     // No file name holds a double quote; one would break the command line.
     if (programme.empty() || programme.find('"') != std::string_view::npos)

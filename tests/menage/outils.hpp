@@ -40,6 +40,9 @@ char separateur_path();
 std::string chemin_sonde();
 // The probe's file as a native UTF-8 text.
 std::string chemin_sonde_natif();
+// Platform: a path of the tree as a child process is given it: the
+// Windows-style text on Windows, the native path elsewhere.
+std::string chemin_donne(const Arbre& a, std::string_view rel = {});
 // Platform: the name the probe gets when it stands in for programme ("cargo"
 // becomes cargo.exe on Windows).
 std::string nom_doublure(std::string_view programme);

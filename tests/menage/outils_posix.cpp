@@ -15,6 +15,7 @@ void fixer_ecriture(const fs::path& fichier, std::int64_t t) {
 char separateur_path() { return ':'; }
 std::string chemin_sonde() { return TOLVEX_SONDE; }
 std::string chemin_sonde_natif() { return TOLVEX_SONDE; }
+std::string chemin_donne(const Arbre& a, std::string_view rel) { return a.natif(rel).string(); }
 std::string nom_doublure(std::string_view programme) { return std::string(programme); }
 
 }  // namespace tolvex::essai_menage

@@ -28,6 +28,8 @@ std::string chemin_sonde() {
 }
 std::string chemin_sonde_natif() { return chemin_sonde(); }
 
+std::string chemin_donne(const Arbre& a, std::string_view rel) { return a.chemin(rel); }
+
 std::string nom_doublure(std::string_view programme) {
     std::string n(programme);
     if (n.size() < 4 || n.compare(n.size() - 4, 4, ".exe") != 0) n += ".exe";

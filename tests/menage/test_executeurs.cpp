@@ -82,15 +82,21 @@ TEST(Executeurs, ArgumentsIntacts) {
 TEST(Executeurs, EchecAvecSaSortie) {
     test::VariableTemp code("SONDE_CODE", "3");
     EXPECT_EQ(sonde({"a", "b"}), (ResultatExecution{false, "[a]\n[b]"}));
-    const auto r = appliquer_action(Programme{chemin_sonde(), {"{chemin}"}}, "C:\\x", {});
+    Arbre a;
+    const auto r = appliquer_action(Programme{chemin_sonde(), {"{chemin}"}}, a.chemin(), {});
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.erreur(), "[C:\\x]");
+    EXPECT_EQ(r.erreur(), "[" + chemin_donne(a) + "]");
 }
 
+// The program gets the path as its own file calls take it (on POSIX the
+// native one, through the drive table).
 TEST(Executeurs, ProgrammeAvecLeChemin) {
-    const auto r = appliquer_action(Programme{chemin_sonde(), {"{chemin}", "--dir={chemin}\\sub"}}, "C:\\a b", {});
+    Arbre a;
+    a.dossier("a b");
+    const auto r = appliquer_action(Programme{chemin_sonde(), {"{chemin}", "--dir={chemin}"}}, a.chemin("a b"), {});
     ASSERT_TRUE(r.ok()) << r.erreur();
-    EXPECT_EQ(r.valeur(), (ResultatAction{"[C:\\a b]\n[--dir=C:\\a b\\sub]", 0, 0, 0}));
+    const std::string donne = chemin_donne(a, "a b");
+    EXPECT_EQ(r.valeur(), (ResultatAction{"[" + donne + "]\n[--dir=" + donne + "]", 0, 0, 0}));
 }
 
 const std::string prefixe_ps = "[Console]::OutputEncoding=[Text.Encoding]::UTF8; ";
@@ -147,7 +153,7 @@ TEST(Executeurs, CargoCleanSurLeManifeste) {
     a.dossier("projet/target");
     const auto r = appliquer_action(CargoClean{}, a.chemin("projet/target"), {});
     ASSERT_TRUE(r.ok()) << r.erreur();
-    EXPECT_EQ(r.valeur().sortie, "[clean]\n[--manifest-path]\n[" + a.chemin("projet/Cargo.toml") + "]");
+    EXPECT_EQ(r.valeur().sortie, "[clean]\n[--manifest-path]\n[" + chemin_donne(a, "projet/Cargo.toml") + "]");
 }
 
 TEST(PointDeRestauration, Script) {

@@ -28,6 +28,23 @@ TEST(ExecuteursPosix, NomNuCherchePath) {
     EXPECT_EQ(executer_programme("outil-tolvex", {"x"}), (ResultatExecution{true, "[x]"}));
 }
 
+TEST(ExecuteursPosix, LeCheminDonneAuProgrammePasseParLaTableDesLecteurs) {
+    Arbre a;
+    a.fichier("projet/Cargo.toml", 10);
+    a.dossier("projet/target");
+    test::VariableTemp table("TOLVEX_LECTEURS", "C:=/;D:=" + a.racine().string());
+    const std::string racine = a.racine().string();
+    const auto r = appliquer_action(Programme{chemin_sonde(), {"{chemin}", "x={chemin}"}}, "D:\\projet", {});
+    ASSERT_TRUE(r.ok()) << r.erreur();
+    EXPECT_EQ(r.valeur().sortie, "[" + racine + "/projet]\n[x=" + racine + "/projet]");
+
+    Doublures d;
+    d.ajouter("cargo");
+    const auto cargo = appliquer_action(CargoClean{}, "d:\\projet\\target", {});
+    ASSERT_TRUE(cargo.ok()) << cargo.erreur();
+    EXPECT_EQ(cargo.valeur().sortie, "[clean]\n[--manifest-path]\n[" + racine + "/projet/Cargo.toml]");
+}
+
 TEST(ExecuteursPosix, ProgrammesWindowsAbsents) {
     // No powershell.exe nor dism.exe here: a start error, as on a Windows
     // without them.
