@@ -26,4 +26,6 @@ bool prendre_instance_unique() {
     return mutex != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
 }
 
+void ecouter_instances(std::function<void()>) {}
+
 }  // namespace tolvex

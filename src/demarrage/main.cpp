@@ -32,8 +32,11 @@ std::unique_ptr<FenetreApplication> construire_application(const ui::ContexteCre
     if (!options.capture) {
         // Without a native handle (Linux) the notification area reaches the
         // window through its wake-up side.
-        if (const auto reveil = contexte.reveil)
+        if (const auto reveil = contexte.reveil) {
             definir_acces_fenetre({[reveil] { reveil->demander_affichage(); }, [reveil] { reveil->demander_fermeture(); }});
+            // A later start shows this window.
+            ecouter_instances([reveil] { reveil->demander_affichage(); });
+        }
         demarrer_zone(fenetres);
         actifs = trier_lecteurs_actifs(charger_reglages());
     }

@@ -147,7 +147,7 @@ Resultat<void> configurer_tache_demarrage(bool activer) {
     return {};
 }
 
-void ramener_instance() {}
+// ramener_instance is in instance_posix.cpp, beside the lock it goes with.
 
 void montrer_fenetre(PoigneeFenetre) {}
 
