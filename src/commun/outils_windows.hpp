@@ -19,6 +19,20 @@ inline std::string etroit(std::wstring_view texte) {
     return utf16_vers_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(texte.data()), texte.size()));
 }
 
+// What a console program wrote to a pipe, as UTF-8: output that is valid
+// UTF-8 (PowerShell's, once switched) stays as it is; other output is in the
+// OEM code page that console programs write in (850 on a French system).
+inline std::string texte_console(std::string octets) {
+    if (octets.empty() || est_utf8_valide(octets) || octets.size() > 0x7FFFFFFF) return octets;
+    const UINT page = GetOEMCP();
+    const int taille = static_cast<int>(octets.size());
+    const int n = MultiByteToWideChar(page, 0, octets.data(), taille, nullptr, 0);
+    if (n <= 0) return octets;
+    std::wstring texte(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(page, 0, octets.data(), taille, texte.data(), n);
+    return etroit(texte);
+}
+
 struct Poignee {
     HANDLE h = nullptr;
     Poignee() = default;

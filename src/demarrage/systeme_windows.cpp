@@ -164,7 +164,7 @@ Resultat<void> configurer_tache_demarrage(bool activer) {
     }
     auto r = executer("schtasks.exe", arguments);
     if (!r) return Erreur{r.erreur()};
-    if (r.valeur().code != 0) return Erreur{sans_blancs_autour(texte_lisible(r.valeur().erreurs))};
+    if (r.valeur().code != 0) return Erreur{sans_blancs_autour(texte_lisible(texte_console(r.valeur().erreurs)))};
     return {};
 }
 

@@ -60,8 +60,10 @@ std::int64_t heure_fichier_actuelle();
 
 struct ExecutionBrute {
     std::uint32_t code = 0;  // exit code; POSIX: 128 + signal after a signal
-    std::string sortie;      // raw bytes of standard output
-    std::string erreurs;     // raw bytes of standard error
+    // The bytes of standard output and error; on Windows, output that is not
+    // UTF-8 is taken from the OEM code page of console programs into UTF-8.
+    std::string sortie;
+    std::string erreurs;
 };
 
 // Starts the program hidden with the arguments, input closed, both streams

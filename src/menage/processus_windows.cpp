@@ -174,6 +174,8 @@ Resultat<ExecutionBrute> lancer_programme(std::string_view programme, const std:
     DWORD code = 1;
     GetExitCodeProcess(processus.h, &code);
     r.code = code;
+    r.sortie = texte_console(std::move(r.sortie));
+    r.erreurs = texte_console(std::move(r.erreurs));
     return r;
 }
 

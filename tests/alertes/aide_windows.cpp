@@ -15,4 +15,6 @@ std::string chemin_aide_sortie() {
     return utf16_vers_utf8(chemin) + "aide_sortie.exe";
 }
 
+std::string sortie_non_utf8() { return "été"; }
+
 }  // namespace tolvex::test

@@ -318,7 +318,7 @@ TEST_F(Alertes, TextesDEchecDeLaCommande) {
         {{"", "", "3"}, "exit code: 3"},
         {{"  sortie  ", "\\x0a erreur\\x09", "2"}, "sortieerreur"},
         {{"seule ", "", "1"}, "seule"},
-        {{"\\xff\\xfe", "", "1"}, "\uFFFD\uFFFD"},
+        {{"\\x82t\\x82", "", "1"}, test::sortie_non_utf8()},
         {{"bavard", "et des erreurs", "0"}, std::nullopt},
         {{"", "", "0"}, std::nullopt},
     };

@@ -35,6 +35,15 @@ int sonde(const std::vector<std::string>& a) {
         std::printf("lus %lu\n", total);
         return 0;
     }
+    if ((a.size() == 2 || a.size() == 3) && a[0] == "octets") {
+        for (std::size_t i = 1; i < a.size(); ++i) {
+            std::string octets;
+            for (std::size_t j = 0; j + 1 < a[i].size(); j += 2)
+                octets += static_cast<char>(std::stoi(a[i].substr(j, 2), nullptr, 16));
+            std::fwrite(octets.data(), 1, octets.size(), i == 1 ? stdout : stderr);
+        }
+        return 0;
+    }
     for (const auto& x : a) std::printf("[%s]\n", x.c_str());
     std::fflush(stdout);
     const char* code = std::getenv("SONDE_CODE");

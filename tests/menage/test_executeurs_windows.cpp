@@ -1,4 +1,6 @@
 // The runner with cmd.exe, and batch files found through PATHEXT.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,6 +22,19 @@ TEST(ExecuteursWindows, AvecCmd) {
     // cmd.exe ends its lines with CR LF.
     EXPECT_EQ(cmd("echo a& echo.& echo b"), (ResultatExecution{true, "a\nb"}));
     EXPECT_EQ(cmd("exit 1"), (ResultatExecution{false, ""}));
+}
+
+// Console programs write in the OEM code page; under Wine it is 437 or 850,
+// which agree on the letters below.
+TEST(ExecuteursWindows, SortieDesProgrammesConsoleDansLaPageOem) {
+    ASSERT_TRUE(GetOEMCP() == 437 || GetOEMCP() == 850) << GetOEMCP();
+    // "Accès refusé." in CP850 bytes.
+    const std::string acces = "416363" "8a" "7320726566757382" "2e0d0a";
+    EXPECT_EQ(executer_programme(chemin_sonde(), {"octets", acces}), (ResultatExecution{true, "Accès refusé."}));
+    // Each stream on its own: UTF-8 stays UTF-8.
+    const std::string utf8 = "c3a974c3a920e697a5e69cac";  // "été 日本"
+    EXPECT_EQ(executer_programme(chemin_sonde(), {"octets", utf8, acces}),
+              (ResultatExecution{true, "été 日本\nAccès refusé."}));
 }
 
 class FichierCommandes : public ::testing::Test {
