@@ -3,6 +3,7 @@
 // as NaN.
 #include "ui/champ_nombre.hpp"
 
+#include <list>
 #include <string>
 #include <type_traits>
 
@@ -15,18 +16,33 @@
 namespace tolvex::ui {
 namespace {
 
-// The text being typed. Only the active item takes keys, so one field at
-// most is being typed into.
+// The text typed into a field, kept from frame to frame until the field is
+// left. A field left in the frame another one opens in is read on its next
+// frame, so each keeps its own.
 struct Saisie {
     const ImGuiContext* contexte = nullptr;
     ImGuiID id = 0;
     std::string texte, initial;
-    int trame = 0;
+    int trame = 0;  // the last frame the field was typed into
 };
 
-Saisie& saisie() {
-    static Saisie s;
+std::list<Saisie>& saisies() {
+    static std::list<Saisie> s;
     return s;
+}
+
+// The field's own; those of fields no longer drawn are dropped.
+Saisie* saisie_de(const ImGuiContext& g, ImGuiID id) {
+    Saisie* trouvee = nullptr;
+    for (auto it = saisies().begin(); it != saisies().end();) {
+        if (it->contexte == &g && (it->trame == g.FrameCount || it->trame == g.FrameCount - 1)) {
+            if (it->id == id) trouvee = &*it;
+            ++it;
+        } else {
+            it = saisies().erase(it);
+        }
+    }
+    return trouvee;
 }
 
 int redimensionner(ImGuiInputTextCallbackData* d) {
@@ -66,18 +82,19 @@ bool champ(const char* id_texte, T& valeur, T min, T max, float vitesse, std::st
                             suffixe};
 
     bool change = false;
-    Saisie& s = saisie();
+    Saisie* s = saisie_de(g, id);
     const bool en_saisie = ImGui::TempInputIsActive(id);
-    if (!en_saisie && s.contexte == &g && s.id == id) {
+    if (!en_saisie && s) {
         // Left since the last frame; Escape put the first text back.
-        if (s.trame >= g.FrameCount - 1 && s.texte != s.initial) {
-            if (const auto lu = lire_nombre(s.texte, forme)) {
+        if (s->trame == g.FrameCount - 1 && s->texte != s->initial) {
+            if (const auto lu = lire_nombre(s->texte, forme)) {
                 const T nouvelle = static_cast<T>(*lu);
                 change = nouvelle != valeur;
                 valeur = nouvelle;
             }
         }
-        s.id = 0;
+        saisies().remove_if([&](const Saisie& x) { return &x == s; });
+        s = nullptr;
     }
 
     const ImVec2 coin = fenetre->DC.CursorPos;
@@ -102,11 +119,11 @@ bool champ(const char* id_texte, T& valeur, T min, T max, float vitesse, std::st
     }
 
     if (en_saisie || ouvrir) {
-        if (s.contexte != &g || s.id != id) {
+        if (!s) {
             const std::string texte = texte_nombre(static_cast<double>(valeur), forme, en_anglais);
-            s = Saisie{&g, id, texte, texte, 0};
+            s = &saisies().emplace_back(Saisie{&g, id, texte, texte, 0});
         }
-        s.trame = g.FrameCount;
+        s->trame = g.FrameCount;
         // The first frame hands the active item over to the text input.
         const bool debut = g.TempInputId != id;
         if (debut) ImGui::ClearActiveID();
@@ -115,9 +132,9 @@ bool champ(const char* id_texte, T& valeur, T min, T max, float vitesse, std::st
         const ImGuiInputTextFlags drapeaux = static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_AutoSelectAll) |
                                              static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_NoMarkEdited) |
                                              static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_CallbackResize);
-        ImGui::InputTextEx(id_texte, nullptr, s.texte.data(), static_cast<int>(s.texte.capacity()) + 1,
+        ImGui::InputTextEx(id_texte, nullptr, s->texte.data(), static_cast<int>(s->texte.capacity()) + 1,
                            cadre.GetSize(), drapeaux | static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_MergedItem),
-                           redimensionner, &s.texte);
+                           redimensionner, &s->texte);
         if (debut) g.TempInputId = g.ActiveId;
         return change;
     }

@@ -180,6 +180,14 @@ TEST(ChampsNombre, EchapRendLaValeurEtTabulationValideLaSaisie) {
     ImGui::GetIO().AddInputCharactersUTF8("5");
     clavier.trame();
     EXPECT_EQ(std::get<Supprimer>(app.coupable_edite.action).taille_min_mo, 100u);
+    // Back to the field above, which opens before this one is drawn again:
+    // each keeps its own text.
+    ImGui::GetIO().KeyShift = true;
+    clavier.touche(ImGuiKey_Tab);
+    ImGui::GetIO().KeyShift = false;
+    clavier.trame();
+    EXPECT_EQ(clavier.texte_actif(), "42");
+    EXPECT_EQ(std::get<Supprimer>(app.coupable_edite.action).taille_min_mo, 5u);
 }
 
 namespace {
