@@ -271,7 +271,8 @@ Resultat<ResultatAction> appliquer_action(const Action& action, std::string_view
             } else if constexpr (std::is_same_v<T, CacheLivraison>) {
                 return depuis_execution(executer_powershell("Delete-DeliveryOptimizationCache -Force"));
             } else if constexpr (std::is_same_v<T, Programme>) {
-                return depuis_execution(executer_programme(a.exe, remplacer_chemin(a.args, chemin_pour_programme(chemin))));
+                return depuis_execution(
+                    executer_programme(a.exe, remplacer_chemin(a.args, chemin_pour_programme(chemin))));
             } else {
                 static_assert(std::is_same_v<T, Powershell>);
                 return depuis_execution(executer_powershell(commande_script(chemin, a.script)));

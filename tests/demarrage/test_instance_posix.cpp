@@ -110,14 +110,16 @@ std::optional<bool> fenetre_tolvex_montree(Display* d, pid_t pid) {
         if (XGetWindowProperty(d, enfants[i], atome_pid, 0, 1, False, XA_CARDINAL, &type, &format, &nombre, &reste,
                                &valeur) == Success &&
             valeur) {
-            sienne = format == 32 && nombre == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(valeur)) == pid;
+            const auto lu = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(valeur));
+            sienne = format == 32 && nombre == 1 && lu == pid;
             XFree(valeur);
         }
         char* nom = nullptr;
         if (sienne && XFetchName(d, enfants[i], &nom) && nom) {
             if (std::string(nom) == "Tolvex") {
                 XWindowAttributes a{};
-                if (XGetWindowAttributes(d, enfants[i], &a)) montree = montree.value_or(false) || a.map_state == IsViewable;
+                if (XGetWindowAttributes(d, enfants[i], &a))
+                    montree = montree.value_or(false) || a.map_state == IsViewable;
             }
             XFree(nom);
         }
