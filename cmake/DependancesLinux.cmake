@@ -18,13 +18,32 @@ if(STB_FOUND)
   target_link_libraries(tolvex::stb INTERFACE PkgConfig::STB)
 endif()
 
-# libimgui.a already holds the core, imgui_stdlib and the GLFW and OpenGL 3
-# backends.
-pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# Dear ImGui is built from Debian's source package, as on Windows, since
+# Debian's libimgui-dev has a 16-bit ImWchar: tools/dependances-linux.sh puts
+# it into a prefix under the build folder (reused once built; a build folder
+# may name another's prefix, as the ThreadSanitizer preset does).
+set(TOLVEX_PREFIXE_LINUX "${CMAKE_BINARY_DIR}/deps/prefix" CACHE PATH
+    "Prefix holding the Linux build of Dear ImGui")
+cmake_path(GET TOLVEX_PREFIXE_LINUX PARENT_PATH _tolvex_deps)
+cmake_path(GET _tolvex_deps PARENT_PATH _tolvex_construction)
+execute_process(COMMAND bash "${PROJECT_SOURCE_DIR}/tools/dependances-linux.sh" "${_tolvex_construction}"
+                RESULT_VARIABLE _tolvex_resultat)
+if(NOT _tolvex_resultat EQUAL 0)
+  message(FATAL_ERROR "tools/dependances-linux.sh ${_tolvex_construction} failed")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/tools/dependances-linux.sh" "${PROJECT_SOURCE_DIR}/tools/dependances-commun.sh"
+    "${PROJECT_SOURCE_DIR}/cmake/imgui/CMakeLists.txt")
 pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
 find_package(OpenGL REQUIRED)
-add_library(tolvex::imgui INTERFACE IMPORTED)
-target_link_libraries(tolvex::imgui INTERFACE PkgConfig::IMGUI PkgConfig::GLFW OpenGL::GL ${CMAKE_DL_LIBS})
+add_library(tolvex::imgui STATIC IMPORTED GLOBAL)
+set_target_properties(tolvex::imgui PROPERTIES
+    IMPORTED_LOCATION "${TOLVEX_PREFIXE_LINUX}/lib/libimgui.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${TOLVEX_PREFIXE_LINUX}/include/imgui"
+    INTERFACE_LINK_LIBRARIES "PkgConfig::GLFW;OpenGL::GL;${CMAKE_DL_LIBS}")
+unset(_tolvex_deps)
+unset(_tolvex_construction)
+unset(_tolvex_resultat)
 
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 add_library(tolvex::http INTERFACE IMPORTED)

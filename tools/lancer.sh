@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/installer.sh linux
+tools/dependances-linux.sh build/linux
 cmake --preset linux >/dev/null
 cmake --build build/linux -j "$(nproc)"
 exe=$PWD/build/linux/src/demarrage/tolvex

@@ -26,6 +26,7 @@ export DISPLAY=":$(cat /tmp/tolvex-xvfb-display.$$)"
 rm -f /tmp/tolvex-xvfb-display.$$
 
 echo "== Linux build"
+tools/dependances-linux.sh build/linux
 cmake --preset linux >/dev/null
 cmake --build build/linux -j "$coeurs"
 

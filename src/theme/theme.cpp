@@ -11,6 +11,9 @@
 #include "commun/chemin.hpp"
 #include "commun/environnement.hpp"
 
+// Both builds carry every code point in one ImWchar (names beyond U+FFFF).
+static_assert(sizeof(ImWchar) == 4, "Dear ImGui must be built with IMGUI_USE_WCHAR32");
+
 namespace tolvex::theme {
 
 namespace {
