@@ -66,6 +66,20 @@ bool nom_avant(std::string_view a, std::string_view b) {
     return a < b;
 }
 
+void noter_caracteres(std::string_view texte, std::vector<bool>& vus) {
+    std::size_t pos = 0;
+    while (pos < texte.size() && static_cast<unsigned char>(texte[pos]) < 0x80) ++pos;
+    while (pos < texte.size()) {
+        const char32_t c = decoder_utf8(texte, pos);
+        if (c >= 0x80 && c < vus.size()) vus[c] = true;
+    }
+}
+
+void noter_arbre(const Noeud& n, std::vector<bool>& vus) {
+    noter_caracteres(n.nom, vus);
+    for (const Noeud& e : n.enfants) noter_arbre(e, vus);
+}
+
 Noeud noeud_vide(std::string nom) {
     Noeud n;
     n.nom = std::move(nom);
@@ -143,6 +157,16 @@ Noeud parcourir_dossier(std::string_view chemin, std::string_view nom, Progressi
     return parcourir(std::string(chemin), std::string(nom), natif_a_lister(chemin), progression, gros);
 }
 
+std::vector<char32_t> caracteres_des_noms(const Noeud& noeud, const std::vector<GrosFichier>& gros_fichiers) {
+    std::vector<bool> vus(0x110000, false);
+    noter_arbre(noeud, vus);
+    for (const GrosFichier& g : gros_fichiers) noter_caracteres(g.chemin, vus);
+    std::vector<char32_t> caracteres;
+    for (char32_t c = 0x80; c < vus.size(); ++c)
+        if (vus[c]) caracteres.push_back(c);
+    return caracteres;
+}
+
 Analyse scanner_lecteur(std::string_view racine, Progression& progression) {
     const auto debut = std::chrono::steady_clock::now();
     ListeGros gros;
@@ -157,6 +181,8 @@ Analyse scanner_lecteur(std::string_view racine, Progression& progression) {
     a.duree = std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(duree), std::chrono::nanoseconds{0});
     a.date = maintenant();
     a.illisibles = progression.illisibles.load();
+    // Here, on the walking thread, so that the window never walks the tree for it.
+    a.caracteres = caracteres_des_noms(a.arbre, a.gros_fichiers);
     return a;
 }
 

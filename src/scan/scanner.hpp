@@ -62,7 +62,14 @@ struct Analyse {
     std::chrono::nanoseconds duree{0};       // walk and sort of the big files
     DateLocale date;                         // end of the walk, local offset
     std::uint64_t illisibles = 0;
+    // Every code point beyond ASCII of the tree's names and the big files'
+    // paths, ascending: the characters the window must be able to draw.
+    std::vector<char32_t> caracteres;
 };
+
+// The code points beyond ASCII that the names below noeud and the paths of
+// gros_fichiers use, ascending.
+std::vector<char32_t> caracteres_des_noms(const Noeud& noeud, const std::vector<GrosFichier>& gros_fichiers);
 
 // Never fails: folders it cannot read are marked and counted. Adds to the
 // counters, never resets them.

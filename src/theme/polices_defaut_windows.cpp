@@ -29,4 +29,7 @@ DefinitionsPolices definitions_par_defaut() {
     return d;
 }
 
+// The Windows fallbacks are files of the fonts folder: nothing more.
+std::vector<std::filesystem::path> fichiers_secours_systeme() { return {}; }
+
 }  // namespace tolvex::theme

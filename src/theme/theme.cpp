@@ -1,15 +1,17 @@
 #include "theme/theme.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <set>
 
 #include <imgui_internal.h>
 
 #include "commun/chemin.hpp"
 #include "commun/environnement.hpp"
+#include "theme/truetype.hpp"
 
 // Both builds carry every code point in one ImWchar (names beyond U+FFFF).
 static_assert(sizeof(ImWchar) == 4, "Dear ImGui must be built with IMGUI_USE_WCHAR32");
@@ -26,11 +28,24 @@ const ImWchar plages_glyphes[] = {
     0x2212, 0x2212, 0x2264, 0x2265, 0xFFFD, 0xFFFD, 0,
 };
 
+bool dans_la_base(char32_t c) {
+    for (const ImWchar* p = plages_glyphes; p[0]; p += 2)
+        if (c >= p[0] && c <= p[1]) return true;
+    return false;
+}
+
+// Systems' fallbacks for other scripts and symbols, tried in this order.
+const char* const fichiers_secours_windows[] = {"seguisym.ttf", "seguiemj.ttf", "YuGothM.ttc", "msyh.ttc",
+                                                "malgun.ttf"};
+
 // ImGui 1.86 needs one atlas font per family and size: the sizes the window uses.
 const std::vector<float> tailles_proportionnelle{11, 12, 13, 14};
 const std::vector<float> tailles_gras{12, 14, 18};
 const std::vector<float> tailles_chiffres{14, 15, 16, 40};
 const std::vector<float> tailles_mono{12};
+
+constexpr Famille toutes_familles[] = {Famille::Proportionnelle, Famille::Gras, Famille::Chiffres,
+                                       Famille::Monospace};
 
 struct PoliceConstruite {
     Famille famille;
@@ -38,10 +53,22 @@ struct PoliceConstruite {
     ImFont* police;
 };
 
-// What one atlas was built from: its fonts keep pointing into these bytes.
+struct Secours {
+    std::string cle;  // "secours:<file name>"
+    std::vector<std::uint8_t> donnees;
+};
+
+// What one atlas was built from: its fonts keep pointing into these bytes
+// and these ranges.
 struct Registre {
     DefinitionsPolices definitions;
+    std::string dossier;  // of the fallbacks
     std::vector<PoliceConstruite> polices;
+    std::vector<Secours> secours;              // in the families, behind their own fonts
+    std::set<char32_t> ajouts;                 // beyond plages_glyphes, each with a glyph somewhere
+    std::vector<bool> vus = std::vector<bool>(0x110000, false);  // looked at once already
+    std::vector<ImWchar> plages, plages_secours;
+    std::set<std::string> exclues;             // keys whose fonts stopped the atlas build
 };
 
 std::map<ImFontAtlas*, std::unique_ptr<Registre>>& registres() {
@@ -49,21 +76,59 @@ std::map<ImFontAtlas*, std::unique_ptr<Registre>>& registres() {
     return r;
 }
 
-ImFont* construire_police(ImFontAtlas& atlas, DefinitionsPolices& definitions,
-                          const std::vector<std::string>& cles, float taille) {
+// Whole, in one read: fallback fonts run to tens of megabytes.
+std::vector<std::uint8_t> lire_fichier(const std::filesystem::path& chemin) {
+    std::ifstream f(chemin, std::ios::binary | std::ios::ate);
+    if (!f) return {};
+    const std::streamoff taille = f.tellg();
+    if (taille <= 0) return {};
+    std::vector<std::uint8_t> octets(static_cast<std::size_t>(taille));
+    f.seekg(0);
+    if (!f.read(reinterpret_cast<char*>(octets.data()), taille)) return {};
+    return octets;
+}
+
+// plages_glyphes, with ajouts as ranges of their own.
+void calculer_plages(Registre& r) {
+    r.plages.assign(std::begin(plages_glyphes), std::end(plages_glyphes) - 1);
+    r.plages_secours.clear();
+    for (auto it = r.ajouts.begin(); it != r.ajouts.end();) {
+        const char32_t premier = *it;
+        char32_t dernier = premier;
+        while (++it != r.ajouts.end() && *it == dernier + 1) ++dernier;
+        for (auto* liste : {&r.plages, &r.plages_secours}) {
+            liste->push_back(static_cast<ImWchar>(premier));
+            liste->push_back(static_cast<ImWchar>(dernier));
+        }
+    }
+    r.plages.push_back(0);
+    r.plages_secours.push_back(0);
+}
+
+ImFont* construire_police(ImFontAtlas& atlas, Registre& r, Famille famille, float taille) {
+    const bool avec_ajouts = famille != Famille::Chiffres && !r.ajouts.empty();
     ImFont* police = nullptr;
-    for (const std::string& cle : cles) {
-        auto it = definitions.donnees.find(cle);
-        if (it == definitions.donnees.end() || it->second.empty()) continue;
+    auto ajouter = [&](const std::string& cle, std::vector<std::uint8_t>& octets, const ImWchar* plages,
+                       bool secours) {
+        if (octets.empty() || r.exclues.contains(cle)) return;
         ImFontConfig config;
         config.FontDataOwnedByAtlas = false;
         config.MergeMode = police != nullptr;
-        config.OversampleH = taille >= 24 ? 1 : 3;
+        // Scripts of many strokes gain nothing from horizontal oversampling
+        // and would take three times the room.
+        config.OversampleH = taille >= 24 || secours ? 1 : 3;
         std::snprintf(config.Name, sizeof config.Name, "%s %.0f", cle.c_str(), taille);
-        ImFont* f = atlas.AddFontFromMemoryTTF(it->second.data(), static_cast<int>(it->second.size()),
-                                               taille, &config, plages_glyphes);
+        ImFont* f = atlas.AddFontFromMemoryTTF(octets.data(), static_cast<int>(octets.size()), taille, &config,
+                                               plages);
         if (!police) police = f;
+    };
+    for (const std::string& cle : r.definitions.familles[famille]) {
+        auto it = r.definitions.donnees.find(cle);
+        if (it == r.definitions.donnees.end()) continue;
+        ajouter(cle, it->second, avec_ajouts ? r.plages.data() : plages_glyphes, false);
     }
+    if (police && avec_ajouts)
+        for (Secours& s : r.secours) ajouter(s.cle, s.donnees, r.plages_secours.data(), true);
     if (!police) {
         // Not even the default fonts: ImGui's built-in one.
         ImFontConfig config;
@@ -73,12 +138,82 @@ ImFont* construire_police(ImFontAtlas& atlas, DefinitionsPolices& definitions,
     return police;
 }
 
-std::vector<std::uint8_t> lire_fichier(const std::filesystem::path& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) return {};
-    std::vector<std::uint8_t> octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) return {};
-    return octets;
+bool essayer(ImFontAtlas& atlas, Registre& r) {
+    atlas.Clear();
+    r.polices.clear();
+    for (Famille f : toutes_familles)
+        for (float taille : tailles_construites(f)) r.polices.push_back({f, taille, construire_police(atlas, r, f, taille)});
+    return atlas.Build();
+}
+
+// Whether the font under cle builds an atlas on its own.
+bool se_construit(const std::string& cle, std::vector<std::uint8_t>& octets) {
+    ImFontAtlas seule;
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;
+    std::snprintf(config.Name, sizeof config.Name, "%s", cle.c_str());
+    seule.AddFontFromMemoryTTF(octets.data(), static_cast<int>(octets.size()), 13, &config, plages_glyphes);
+    return seule.Build();
+}
+
+// The atlas from every font; when it cannot be built, without the fonts
+// that fail alone, then with the default fonts only, then with ImGui's own.
+void construire_atlas(ImFontAtlas& atlas, Registre& r) {
+    calculer_plages(r);
+    if (essayer(atlas, r)) return;
+    for (auto& [cle, octets] : r.definitions.donnees)
+        if (!octets.empty() && !se_construit(cle, octets)) r.exclues.insert(cle);
+    for (Secours& s : r.secours)
+        if (!se_construit(s.cle, s.donnees)) r.exclues.insert(s.cle);
+    if (essayer(atlas, r)) return;
+    for (auto& [cle, octets] : r.definitions.donnees)
+        if (cle != "defaut" && cle != "defaut-mono") r.exclues.insert(cle);
+    for (Secours& s : r.secours) r.exclues.insert(s.cle);
+    if (essayer(atlas, r)) return;
+    for (auto& [cle, octets] : r.definitions.donnees) r.exclues.insert(cle);
+    essayer(atlas, r);
+}
+
+// The keys of the fonts the families draw texts with, their own first.
+std::vector<std::vector<std::uint8_t>*> polices_des_textes(Registre& r) {
+    std::vector<std::vector<std::uint8_t>*> liste;
+    std::set<std::string> vues;
+    for (Famille f : toutes_familles) {
+        if (f == Famille::Chiffres) continue;
+        for (const std::string& cle : r.definitions.familles[f]) {
+            auto it = r.definitions.donnees.find(cle);
+            if (it != r.definitions.donnees.end() && !r.exclues.contains(cle) && vues.insert(cle).second)
+                liste.push_back(&it->second);
+        }
+    }
+    for (Secours& s : r.secours)
+        if (!r.exclues.contains(s.cle)) liste.push_back(&s.donnees);
+    return liste;
+}
+
+// Characters of manquants that a font not loaded yet has: each file that
+// has some joins the fallbacks. Those no font has stay in manquants.
+void chercher_secours(Registre& r, std::vector<char32_t>& manquants) {
+    for (const std::filesystem::path& chemin : fichiers_secours(r.dossier)) {
+        if (manquants.empty()) return;
+        const std::string cle = "secours:" + chemin.filename().string();
+        if (std::any_of(r.secours.begin(), r.secours.end(), [&](const Secours& s) { return s.cle == cle; }))
+            continue;
+        std::vector<std::uint8_t> octets = lire_fichier(chemin);
+        const std::vector<char32_t> trouves = glyphes_presents(octets, 0, manquants);
+        if (trouves.empty()) continue;
+        for (char32_t c : trouves) {
+            r.ajouts.insert(c);
+            manquants.erase(std::find(manquants.begin(), manquants.end(), c));
+        }
+        r.secours.push_back({cle, std::move(octets)});
+    }
+}
+
+void noter(Registre& r, char32_t c, std::vector<char32_t>& nouveaux) {
+    if (c < 0x80 || c >= r.vus.size() || r.vus[c]) return;
+    r.vus[c] = true;
+    if (!dans_la_base(c)) nouveaux.push_back(c);
 }
 
 }  // namespace
@@ -92,7 +227,8 @@ std::string dossier_polices() { return dossier_polices(lire_variable("WINDIR"));
 bool charger_police(std::string_view dossier, DefinitionsPolices& definitions,
                     std::string_view cle, std::string_view fichier) {
     std::vector<std::uint8_t> octets = lire_fichier(chemin_natif(joindre_chemin(dossier, fichier)));
-    if (octets.empty()) return false;
+    // A truncated or damaged file would stop the atlas build.
+    if (octets.empty() || !police_valide(octets)) return false;
     definitions.donnees[std::string(cle)] = std::move(octets);
     return true;
 }
@@ -117,6 +253,13 @@ DefinitionsPolices construire_definitions(std::string_view dossier) {
     return definitions;
 }
 
+std::vector<std::filesystem::path> fichiers_secours(std::string_view dossier) {
+    std::vector<std::filesystem::path> fichiers;
+    for (const char* f : fichiers_secours_windows) fichiers.push_back(chemin_natif(joindre_chemin(dossier, f)));
+    for (std::filesystem::path& f : fichiers_secours_systeme()) fichiers.push_back(std::move(f));
+    return fichiers;
+}
+
 const std::vector<float>& tailles_construites(Famille famille) {
     switch (famille) {
         case Famille::Gras: return tailles_gras;
@@ -127,28 +270,79 @@ const std::vector<float>& tailles_construites(Famille famille) {
     return tailles_proportionnelle;
 }
 
-void installer_theme(ImGuiContext* contexte) {
+void installer_polices(ImGuiContext* contexte, DefinitionsPolices definitions, std::string_view dossier) {
     ImGuiContext* precedent = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(contexte);
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas& atlas = *io.Fonts;
 
     auto registre = std::make_unique<Registre>();
-    registre->definitions = construire_definitions(dossier_polices());
-    atlas.Clear();
-    for (Famille f : {Famille::Proportionnelle, Famille::Gras, Famille::Chiffres, Famille::Monospace}) {
-        for (float taille : tailles_construites(f))
-            registre->polices.push_back(
-                {f, taille, construire_police(atlas, registre->definitions, registre->definitions.familles[f], taille)});
-    }
-    atlas.Build();
+    registre->definitions = std::move(definitions);
+    registre->dossier = dossier;
+    construire_atlas(atlas, *registre);
     registres()[&atlas] = std::move(registre);
     io.FontDefault = police(Famille::Proportionnelle, 14);
+    ImGui::SetCurrentContext(precedent ? precedent : contexte);
+}
 
+void installer_theme(ImGuiContext* contexte) {
+    const std::string dossier = dossier_polices();
+    installer_polices(contexte, construire_definitions(dossier), dossier);
+
+    ImGuiContext* precedent = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(contexte);
     // Light whatever the system's setting, then our values over it.
     ImGui::StyleColorsLight(&ImGui::GetStyle());
     appliquer_style(ImGui::GetStyle());
     ImGui::SetCurrentContext(precedent ? precedent : contexte);
+}
+
+bool actualiser_polices(ImGuiContext* contexte, std::span<const char32_t> nouveaux) {
+    if (!contexte) return false;
+    ImFontAtlas* atlas = contexte->IO.Fonts;
+    auto it = registres().find(atlas);
+    if (it == registres().end() || atlas->Locked) return false;
+    Registre& r = *it->second;
+
+    std::vector<char32_t> manquants;
+    for (char32_t c : nouveaux) noter(r, c, manquants);
+    // What is being typed or pasted, whatever the field.
+    const ImGuiInputTextState& saisie = contexte->InputTextState;
+    if (saisie.ID != 0 && saisie.ID == contexte->ActiveId)
+        for (int i = 0; i < saisie.CurLenW && i < saisie.TextW.Size; ++i) noter(r, saisie.TextW[i], manquants);
+    if (manquants.empty()) return false;
+
+    const std::size_t avant = r.ajouts.size();
+    for (std::vector<std::uint8_t>* octets : polices_des_textes(r)) {
+        for (char32_t c : glyphes_presents(*octets, 0, manquants)) {
+            r.ajouts.insert(c);
+            manquants.erase(std::find(manquants.begin(), manquants.end(), c));
+        }
+        if (manquants.empty()) break;
+    }
+    chercher_secours(r, manquants);
+    if (r.ajouts.size() == avant) return false;
+
+    ImGuiContext* precedent = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(contexte);
+    construire_atlas(*atlas, r);
+    contexte->IO.FontDefault = police(Famille::Proportionnelle, 14);
+    ImGui::SetCurrentContext(precedent ? precedent : contexte);
+    return true;
+}
+
+std::vector<std::string> polices_de_l_atlas() {
+    std::vector<std::string> cles;
+    if (!ImGui::GetCurrentContext()) return cles;
+    auto it = registres().find(ImGui::GetIO().Fonts);
+    if (it == registres().end()) return cles;
+    std::set<std::string> vues;
+    for (const ImFontConfig& c : ImGui::GetIO().Fonts->ConfigData) {
+        std::string nom = c.Name;
+        nom = nom.substr(0, nom.rfind(' '));
+        if (vues.insert(nom).second) cles.push_back(nom);
+    }
+    return cles;
 }
 
 void appliquer_style(ImGuiStyle& style) {

@@ -2,9 +2,13 @@
 // The window's look, installed once before the first frame: four Windows
 // system fonts, the families that the text styles name, and the light theme
 // with our spacing and colours. Also the section card the tabs draw in.
+// Characters the families' fonts lack come from fallback fonts, added to the
+// atlas between frames as texts bring them.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +19,8 @@
 
 namespace tolvex::theme {
 
+// Chiffres draws only formatted figures ("252 Go"): it never takes the
+// characters that texts bring.
 enum class Famille { Proportionnelle, Monospace, Gras, Chiffres };
 
 // Font data by key, and each family as a list of keys, first font first;
@@ -34,15 +40,38 @@ DefinitionsPolices definitions_par_defaut();
 std::string dossier_polices();
 std::string dossier_polices(const std::optional<std::string>& windir);
 // Reads dossier\fichier whole into definitions under cle; false when it
-// cannot be read (nothing is reported).
+// cannot be read or is not a font the atlas can draw (a damaged file),
+// nothing being reported.
 bool charger_police(std::string_view dossier, DefinitionsPolices& definitions,
                     std::string_view cle, std::string_view fichier);
 // The definitions with the four files of dossier: "ui", "ui-gras",
 // "chiffres", "mono", and the families built from them.
 DefinitionsPolices construire_definitions(std::string_view dossier);
 
+// The font files that may give the characters the families lack, in the
+// order they are tried (native paths): seguisym.ttf, seguiemj.ttf,
+// YuGothM.ttc, msyh.ttc and malgun.ttf of dossier, then the system's own.
+std::vector<std::filesystem::path> fichiers_secours(std::string_view dossier);
+// The system's own: none on Windows; on Linux the DejaVu and Noto fonts
+// installed (regular faces).
+std::vector<std::filesystem::path> fichiers_secours_systeme();
+
 // Fonts of dossier_polices() into the context's atlas, then the light theme.
 void installer_theme(ImGuiContext* contexte);
+// Each family of definitions at each size into the context's atlas, which
+// keeps the definitions; the fallbacks come from fichiers_secours(dossier)
+// once characters need them. An atlas that cannot be built is built again
+// without the fonts that fail, down to ImGui's own font.
+void installer_polices(ImGuiContext* contexte, DefinitionsPolices definitions, std::string_view dossier);
+// Between frames (the atlas is locked during one): the characters of
+// nouveaux, and of the field being edited, that the atlas lacks and a font
+// has join it, the atlas being built again with them. Characters no font
+// has are looked for once and stay without a glyph. True when the atlas was
+// rebuilt: the renderer's font texture must then be made again.
+bool actualiser_polices(ImGuiContext* contexte, std::span<const char32_t> nouveaux);
+// The keys of the font data the current context's atlas was built from,
+// fallbacks as "secours:<file name>".
+std::vector<std::string> polices_de_l_atlas();
 // Our spacing and colours over the light theme.
 void appliquer_style(ImGuiStyle& style);
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@
 #include "donnees/fichiers.hpp"
 #include "donnees/reglages.hpp"
 #include "scan/arbre.hpp"
+#include "ui/caracteres.hpp"
 #include "ui/messages.hpp"
 
 namespace tolvex {
@@ -24,6 +26,22 @@ constexpr unsigned profondeur_releve = 5;
 constexpr std::uint64_t taille_min_releve = std::uint64_t{1} << 28;  // 256 MiB
 constexpr std::uint64_t seuil_hausse = std::uint64_t{1} << 30;       // 1 GiB
 constexpr auto delai_pret = std::chrono::milliseconds(1200);
+
+// The texts of entries the window shows: names, notes, paths, actions.
+void noter_catalogue(const Catalogue& catalogue) {
+    for (const auto* liste : {&catalogue.base, &catalogue.perso}) {
+        for (const Coupable& c : *liste) {
+            for (const std::string* t : {&c.nom, &c.nom_en, &c.chemin, &c.note, &c.note_en})
+                ui::noter_caracteres(*t);
+            if (const auto* s = std::get_if<Supprimer>(&c.action)) ui::noter_caracteres(s->motif);
+            if (const auto* p = std::get_if<Programme>(&c.action)) {
+                ui::noter_caracteres(p->exe);
+                for (const std::string& a : p->args) ui::noter_caracteres(a);
+            }
+            if (const auto* ps = std::get_if<Powershell>(&c.action)) ui::noter_caracteres(ps->script);
+        }
+    }
+}
 
 }  // namespace
 
@@ -42,6 +60,9 @@ Application initialiser_application(std::shared_ptr<FenetresPartagees> fenetres,
     app.onglet = options.onglet;
     app.captures = preparer_capture(options.capture, options.onglet);
     app.debut_capture = Application::Horloge::now();
+    noter_catalogue(app.catalogue);
+    for (const std::string* t : {&app.racine, &app.reglages.ntfy_url, &app.reglages.commande})
+        ui::noter_caracteres(*t);
     return app;
 }
 
@@ -90,18 +111,22 @@ void rafraichir_donnees(Application& app, bool reinitialiser) {
     app.hausses.clear();
     app.couverture = {};
     ++app.generation;
+    noter_catalogue(app.catalogue);
 
     EtatAnalyses& etat = etat_analyses();
     std::lock_guard verrou(etat.verrou_resultats);
     const Analyse* trouvee = analyse_du_lecteur(etat, app.lecteur);
     if (!trouvee) return;
     const Analyse& analyse = *trouvee;
+    ui::noter_caracteres(analyse.caracteres);
     app.etats = evaluer_coupables(app.catalogue, analyse.arbre, app.lecteur);
     app.couverture = Couverture(app.etats);
     if (app.releves.size() >= 2) {
         CarteTailles maintenant;
         lister_tailles(analyse.arbre, analyse.arbre.nom, profondeur_releve, taille_min_releve, maintenant);
         app.hausses = comparer_releves(app.releves[app.index_comparaison].tailles, maintenant, seuil_hausse);
+        // Earlier readings may name folders that are gone.
+        for (const Hausse& h : app.hausses) ui::noter_caracteres(h.chemin);
     }
 }
 
@@ -191,6 +216,9 @@ void debut_de_trame(Application& app, ui::Fenetre& fenetre) {
     }
 
     prendre_resultat_menage(app);
+    // The messages of every step, the system's and the clean-up's among them.
+    if (app.message) ui::noter_caracteres(*app.message);
+    if (app.erreur_editeur) ui::noter_caracteres(*app.erreur_editeur);
 
     const bool occupe = etat_analyses().en_cours.load() || etat_menage().en_cours.load();
     fenetre.rafraichir_dans(occupe ? std::chrono::milliseconds(250) : std::chrono::milliseconds(30'000));

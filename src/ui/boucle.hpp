@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "theme/theme.hpp"
+#include "ui/caracteres.hpp"
 #include "ui/fenetre.hpp"
 
 namespace tolvex::ui::detail {
@@ -117,5 +119,15 @@ private:
     int reglage_ = 0;
     bool demandee_ = false, annulee_ = false, fermer_ = false;
 };
+
+// Between frames: the characters noted since the last one reach the font
+// atlas. True when it was rebuilt: the renderer's font texture is then made
+// again.
+inline bool actualiser_atlas(ImGuiContext* imgui) { return theme::actualiser_polices(imgui, prendre_caracteres()); }
+
+// After a frame that noted new characters, one more draws them with their glyphs.
+inline void suivre_caracteres(EtatTrame& etat) {
+    if (caracteres_en_attente()) etat.rafraichir_dans(std::chrono::milliseconds(0));
+}
 
 }  // namespace tolvex::ui::detail

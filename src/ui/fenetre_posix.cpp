@@ -184,11 +184,16 @@ Resultat<void> executer_fenetre(const OptionsFenetre& options, const Createur& c
         glfwPollEvents();
 
         etat.debut_trame();
+        if (detail::actualiser_atlas(imgui)) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         if (options.pas_fixe) io.DeltaTime = *options.pas_fixe;
         ImGui::NewFrame();
         application->mettre_a_jour(etat);
+        detail::suivre_caracteres(etat);
         // A blinking text cursor needs frames of its own.
         if (io.WantTextInput) etat.rafraichir_dans(std::chrono::milliseconds(400));
         ImGui::Render();

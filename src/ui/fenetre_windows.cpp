@@ -311,11 +311,14 @@ Resultat<void> executer_fenetre(const OptionsFenetre& options, const Createur& c
         if (!etat.trame_due()) continue;
 
         etat.debut_trame();
+        // The next NewFrame makes the device objects again, the font texture among them.
+        if (detail::actualiser_atlas(imgui)) ImGui_ImplDX11_InvalidateDeviceObjects();
         ImGui_ImplDX11_NewFrame();
         ImGui_ImplWin32_NewFrame();
         if (options.pas_fixe) io.DeltaTime = *options.pas_fixe;
         ImGui::NewFrame();
         application->mettre_a_jour(etat);
+        detail::suivre_caracteres(etat);
         // A blinking text cursor needs frames of its own.
         if (io.WantTextInput) etat.rafraichir_dans(std::chrono::milliseconds(400));
         ImGui::Render();

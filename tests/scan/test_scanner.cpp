@@ -298,3 +298,22 @@ TEST(Scanner, LesFilsDuPoolOntLaPileDesArbresProfonds) {
     ASSERT_GT(fils_du_pool, 0u) << "no pool thread took a task";
     EXPECT_GE(plus_petite, std::size_t{64} << 20);
 }
+
+TEST(Scanner, LesCaracteresDesNomsPourLaFenetre) {
+    Fixture f;
+    f.dossier("Фото/日本");
+    f.dossier("plain/ascii");
+    f.fichier("plain/🎬 film.mkv", taille_gros_fichier);
+    // Only folders and big files keep their names.
+    f.fichier("plain/été.txt", 10);
+    Progression p;
+    const Analyse a = scanner_lecteur(f.chemin(), p);
+    EXPECT_EQ(a.caracteres, (std::vector<char32_t>{U'Ф', U'о', U'т', U'日', U'本', U'🎬'}));
+
+    Noeud latin;
+    latin.nom = "C:\\";
+    latin.enfants.push_back(Noeud{.nom = "Users"});
+    EXPECT_TRUE(caracteres_des_noms(latin, {}).empty());
+    latin.enfants.push_back(Noeud{.nom = "Vidéos"});
+    EXPECT_EQ(caracteres_des_noms(latin, {GrosFichier{"C:\\Œuvre.iso", 1}}), (std::vector<char32_t>{U'é', U'Œ'}));
+}

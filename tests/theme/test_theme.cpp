@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -7,10 +9,13 @@
 
 #include <imgui.h>
 
+#include "aide/police_fixture.hpp"
 #include "commun/chemin.hpp"
 #include "commun/environnement.hpp"
+#include "commun/utf.hpp"
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
+#include "theme/truetype.hpp"
 
 using namespace tolvex;
 using namespace tolvex::theme;
@@ -39,13 +44,13 @@ protected:
     std::string windir() const { return chemin_depuis_natif(natif_); }
 
     void poser(std::initializer_list<const char*> fichiers) {
-        fs::create_directories(natif_ / "Fonts");
         const auto defaut = definitions_par_defaut();
-        const auto& octets = defaut.donnees.at("defaut");
-        for (const char* f : fichiers) {
-            std::ofstream sortie(natif_ / "Fonts" / f, std::ios::binary);
-            sortie.write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
-        }
+        for (const char* f : fichiers) ecrire(f, defaut.donnees.at("defaut"));
+    }
+    void ecrire(const char* fichier, const std::vector<std::uint8_t>& octets) {
+        fs::create_directories(natif_ / "Fonts");
+        std::ofstream sortie(natif_ / "Fonts" / fichier, std::ios::binary);
+        sortie.write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
     }
 
     fs::path natif_;
@@ -170,5 +175,213 @@ TEST_F(DossierPolices, SansAucunFichierLaFenetreGardeSesPolices) {
     EXPECT_EQ(source(police(Famille::Chiffres, 16)), "defaut 16");
     EXPECT_EQ(source(police(Famille::Monospace, 12)), "defaut-mono 12");
     EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
+    ImGui::DestroyContext(contexte);
+}
+
+namespace {
+
+// A font whose sfnt header is right but whose character map is gone: ImGui
+// itself gets past its header checks and fails to build the atlas.
+std::vector<std::uint8_t> police_sans_table_des_caracteres() {
+    std::vector<std::uint8_t> f = test::police_fixture({U'A'});
+    for (std::size_t i = 12; i + 4 <= f.size(); i += 16)
+        if (f[i] == 'c' && f[i + 1] == 'm' && f[i + 2] == 'a' && f[i + 3] == 'p') f[i] = 'x';
+    return f;
+}
+
+std::vector<std::uint8_t> octets_au_hasard(std::size_t n) {
+    std::mt19937 alea(42);
+    std::vector<std::uint8_t> v(n);
+    for (auto& o : v) o = static_cast<std::uint8_t>(alea());
+    return v;
+}
+
+// One frame over the context: ImGui stops at its first frame when its
+// atlas was not built.
+void une_trame(ImGuiContext* contexte) {
+    ImGui::SetCurrentContext(contexte);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(800, 600);
+    io.DeltaTime = 0.1f;
+    io.IniFilename = nullptr;
+    unsigned char* pixels = nullptr;
+    int l = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &l, &h);
+    ImGui::NewFrame();
+    ImGui::TextUnformatted("Réglages");
+    ImGui::EndFrame();
+}
+
+bool contient(const std::vector<std::string>& liste, const std::string& cle) {
+    return std::find(liste.begin(), liste.end(), cle) != liste.end();
+}
+
+}  // namespace
+
+TEST(Theme, UnePoliceEstVerifieeAvantDeServir) {
+    const std::vector<std::uint8_t> dejavu = definitions_par_defaut().donnees.at("defaut");
+    const std::vector<std::uint8_t> fixture = test::police_fixture({U'A', U'日'});
+    EXPECT_TRUE(police_valide(dejavu));
+    EXPECT_TRUE(police_valide(fixture));
+    EXPECT_TRUE(police_valide(test::collection_fixture(fixture), 0));
+    EXPECT_FALSE(police_valide(test::collection_fixture(fixture), 1));
+    EXPECT_EQ(glyphes_presents(test::collection_fixture(fixture), 0, std::vector<char32_t>{U'A', U'B', U'日'}),
+              (std::vector<char32_t>{U'A', U'日'}));
+
+    struct Cas {
+        const char* quoi;
+        std::vector<std::uint8_t> octets;
+    };
+    const Cas abimees[] = {
+        {"empty", {}},
+        {"random bytes", octets_au_hasard(200000)},
+        {"cut to 40 %", {dejavu.begin(), dejavu.begin() + dejavu.size() * 4 / 10}},
+        {"one byte short", {dejavu.begin(), dejavu.end() - 1}},
+        {"header and table directory only", {dejavu.begin(), dejavu.begin() + 300}},
+        {"no character map", police_sans_table_des_caracteres()},
+    };
+    for (const Cas& c : abimees) {
+        EXPECT_FALSE(police_valide(c.octets)) << c.quoi;
+        EXPECT_TRUE(glyphes_presents(c.octets, 0, std::vector<char32_t>{U'A'}).empty()) << c.quoi;
+    }
+}
+
+TEST_F(DossierPolices, UnFichierDePoliceAbimeNArretePasLaFenetre) {
+    const std::vector<std::uint8_t> dejavu = definitions_par_defaut().donnees.at("defaut");
+    struct Cas {
+        const char* quoi;
+        std::vector<std::uint8_t> octets;
+    };
+    const Cas cas[] = {
+        {"random bytes", octets_au_hasard(300000)},
+        {"truncated", {dejavu.begin(), dejavu.begin() + dejavu.size() / 2}},
+        {"no character map", police_sans_table_des_caracteres()},
+    };
+    definir_variable("WINDIR", windir());
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        // Every one of the four files damaged alike, and a fallback too.
+        for (const char* f : {"segoeui.ttf", "seguisb.ttf", "bahnschrift.ttf", "CascadiaMono.ttf", "seguiemj.ttf"})
+            ecrire(f, c.octets);
+        EXPECT_FALSE(construire_definitions(dossier()).donnees.count("ui"));
+        ImGuiContext* contexte = ImGui::CreateContext();
+        installer_theme(contexte);
+        ImGui::SetCurrentContext(contexte);
+        EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
+        EXPECT_EQ(source(police(Famille::Proportionnelle, 14)), "defaut 14");
+        EXPECT_EQ(source(police(Famille::Monospace, 12)), "defaut-mono 12");
+        // A character that only a fallback could have: the damaged one is passed over.
+        EXPECT_FALSE(actualiser_polices(contexte, std::vector<char32_t>{U'🎬'}));
+        une_trame(contexte);
+        ImGui::DestroyContext(contexte);
+    }
+}
+
+TEST_F(DossierPolices, UnAtlasQuiNeSeConstruitPasRecommenceSansLesPolicesFautives) {
+    struct Cas {
+        const char* quoi;
+        std::vector<std::string> abimees;
+        const char* premiere;  // of the proportional family at 14
+    };
+    const Cas cas[] = {
+        {"the Part's own font", {"ui"}, "defaut 14"},
+        {"every font", {"ui", "defaut", "defaut-mono"}, "ProggyClean.ttf, 14px"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        // Past the file check, as if a damaged file had slipped through.
+        DefinitionsPolices d = definitions_par_defaut();
+        d.donnees["ui"] = d.donnees.at("defaut");
+        d.familles[Famille::Proportionnelle] = {"ui", "defaut"};
+        d.familles[Famille::Gras] = d.familles[Famille::Chiffres] = {"defaut"};
+        for (const std::string& cle : c.abimees) d.donnees[cle] = police_sans_table_des_caracteres();
+        ImGuiContext* contexte = ImGui::CreateContext();
+        installer_polices(contexte, std::move(d), dossier());
+        ImGui::SetCurrentContext(contexte);
+        EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
+        EXPECT_EQ(source(police(Famille::Proportionnelle, 14)), c.premiere);
+        for (const std::string& cle : c.abimees) EXPECT_FALSE(contient(polices_de_l_atlas(), cle)) << cle;
+        une_trame(contexte);
+        ImGui::DestroyContext(contexte);
+    }
+}
+
+TEST_F(DossierPolices, LesCaracteresQueLesPolicesNOntPasViennentDesPolicesDeSecours) {
+    // Fallbacks of the fonts folder: two that hold what the names need, one
+    // that holds nothing they need, one damaged.
+    ecrire("seguisym.ttf", test::police_fixture({U'⛭'}, 1100));
+    ecrire("seguiemj.ttf", test::police_fixture({U'🎬'}, 1500));
+    ecrire("YuGothM.ttc", test::collection_fixture(test::police_fixture({U'日', U'本'}, 1300)));
+    ecrire("malgun.ttf", octets_au_hasard(50000));
+    definir_variable("WINDIR", windir());
+    ImGuiContext* contexte = ImGui::CreateContext();
+    installer_theme(contexte);
+    ImGui::SetCurrentContext(contexte);
+    EXPECT_FALSE(contient(polices_de_l_atlas(), "secours:seguiemj.ttf"));  // nothing read before it is needed
+
+    const char32_t introuvable = 0x10FFFD;  // private use: no font has it
+    const std::vector<char32_t> noms{U'Ж', U'и', U'日', U'本', U'🎬', introuvable};
+    ASSERT_TRUE(actualiser_polices(contexte, noms));
+    ImGui::SetCurrentContext(contexte);
+    EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
+    const std::vector<std::string> cles = polices_de_l_atlas();
+    EXPECT_TRUE(contient(cles, "secours:seguiemj.ttf"));
+    EXPECT_TRUE(contient(cles, "secours:YuGothM.ttc"));
+    EXPECT_FALSE(contient(cles, "secours:seguisym.ttf"));
+    EXPECT_FALSE(contient(cles, "secours:malgun.ttf"));
+
+    for (Famille f : {Famille::Proportionnelle, Famille::Gras, Famille::Monospace}) {
+        for (float taille : tailles_construites(f)) {
+            ImFont* p = police(f, taille);
+            ASSERT_NE(p, nullptr);
+            SCOPED_TRACE(source(p));
+            // Cyrillic from DejaVu, a default font; the rest from the fallbacks.
+            EXPECT_NE(p->FindGlyphNoFallback(U'Ж'), nullptr);
+            const ImFontGlyph* jour = p->FindGlyphNoFallback(U'日');
+            const ImFontGlyph* film = p->FindGlyphNoFallback(U'🎬');
+            ASSERT_NE(jour, nullptr);
+            ASSERT_NE(film, nullptr);
+            EXPECT_NEAR(jour->AdvanceX, taille * 1.3f, 0.01f);
+            EXPECT_NEAR(film->AdvanceX, taille * 1.5f, 0.01f);
+            EXPECT_NE(p->FindGlyphNoFallback(U'Ą'), nullptr);  // the base set is still there
+            // A character no font has stays one box.
+            EXPECT_EQ(p->FindGlyphNoFallback(introuvable), nullptr);
+            const char texte[] = "\xF4\x8F\xBF\xBD";  // U+10FFFD
+            EXPECT_FLOAT_EQ(p->CalcTextSizeA(taille, FLT_MAX, 0, texte).x, p->FallbackAdvanceX);
+        }
+    }
+    // Figures are drawn with the base set only.
+    EXPECT_EQ(police(Famille::Chiffres, 40)->FindGlyphNoFallback(U'日'), nullptr);
+
+    // Looked for once: the same characters again change nothing.
+    EXPECT_FALSE(actualiser_polices(contexte, noms));
+    une_trame(contexte);
+    ImGui::DestroyContext(contexte);
+}
+
+TEST_F(DossierPolices, UnDisqueEnLettresLatinesGardeLAtlasDuDemarrage) {
+    ecrire("seguisym.ttf", test::police_fixture({U'Ж'}));
+    definir_variable("WINDIR", windir());
+    ImGuiContext* contexte = ImGui::CreateContext();
+    installer_theme(contexte);
+    ImGui::SetCurrentContext(contexte);
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* pixels = nullptr;
+    int l = 0, h = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &l, &h);
+    const std::vector<unsigned char> avant(pixels, pixels + std::size_t(l) * h);
+    const std::vector<std::string> cles = polices_de_l_atlas();
+
+    // Accents, Latin Extended-A, typographic punctuation: all in the start set.
+    const std::string noms = "Vidéos Ça œuvre Łódź Ærø « musique » – l’été…";
+    const std::u32string codes = utf8_vers_utf32(noms);
+    EXPECT_FALSE(actualiser_polices(contexte, codes));
+
+    unsigned char* apres = nullptr;
+    atlas.GetTexDataAsAlpha8(&apres, &l, &h);
+    EXPECT_EQ(apres, pixels);
+    EXPECT_TRUE(std::equal(avant.begin(), avant.end(), apres));
+    EXPECT_EQ(polices_de_l_atlas(), cles);
+    EXPECT_FALSE(contient(cles, "secours:seguisym.ttf"));
     ImGui::DestroyContext(contexte);
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Font files read with stb_truetype, as Dear ImGui reads them, before they
+// reach the atlas: a damaged file is refused here instead of stopping the
+// atlas build.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tolvex::theme {
+
+// Whether face index of donnees (0 outside a .ttc collection) is a font the
+// atlas can draw: every table it lists lies inside the data and
+// stb_truetype accepts it, outlines and a Unicode character map included.
+bool police_valide(std::span<const std::uint8_t> donnees, int index = 0);
+
+// Of codes, those the face has a glyph for; none when it is not valid.
+std::vector<char32_t> glyphes_presents(std::span<const std::uint8_t> donnees, int index,
+                                       std::span<const char32_t> codes);
+
+}  // namespace tolvex::theme
