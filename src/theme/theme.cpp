@@ -108,6 +108,7 @@ void calculer_plages(Registre& r) {
 ImFont* construire_police(ImFontAtlas& atlas, Registre& r, Famille famille, float taille) {
     const bool avec_ajouts = famille != Famille::Chiffres && !r.ajouts.empty();
     ImFont* police = nullptr;
+    float em_principale = 0;  // line height in ems of the family's first font
     auto ajouter = [&](const std::string& cle, std::vector<std::uint8_t>& octets, const ImWchar* plages,
                        bool secours) {
         if (octets.empty() || r.exclues.contains(cle)) return;
@@ -118,9 +119,17 @@ ImFont* construire_police(ImFontAtlas& atlas, Registre& r, Famille famille, floa
         // and would take three times the room.
         config.OversampleH = taille >= 24 || secours ? 1 : 3;
         std::snprintf(config.Name, sizeof config.Name, "%s %.0f", cle.c_str(), taille);
-        ImFont* f = atlas.AddFontFromMemoryTTF(octets.data(), static_cast<int>(octets.size()), taille, &config,
-                                               plages);
-        if (!police) police = f;
+        float taille_pixels = taille;
+        if (secours && em_principale > 0) {
+            const float em = hauteur_en_em(octets);
+            if (em > 0) taille_pixels = taille * em / em_principale;
+        }
+        ImFont* f = atlas.AddFontFromMemoryTTF(octets.data(), static_cast<int>(octets.size()), taille_pixels,
+                                               &config, plages);
+        if (!police) {
+            police = f;
+            em_principale = hauteur_en_em(octets);
+        }
     };
     for (const std::string& cle : r.definitions.familles[famille]) {
         auto it = r.definitions.donnees.find(cle);

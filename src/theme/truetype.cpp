@@ -1,5 +1,6 @@
 #include "theme/truetype.hpp"
 
+#include <cmath>
 #include <optional>
 
 // An implementation of our own, local to this file: Dear ImGui keeps its
@@ -91,6 +92,13 @@ std::vector<char32_t> glyphes_presents(std::span<const std::uint8_t> donnees, in
     for (char32_t c : codes)
         if (stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0) presents.push_back(c);
     return presents;
+}
+
+float hauteur_en_em(std::span<const std::uint8_t> donnees, int index) {
+    stbtt_fontinfo info;
+    if (!ouvrir(donnees, index, info)) return 0;
+    const float par_em = stbtt_ScaleForMappingEmToPixels(&info, 1), par_ligne = stbtt_ScaleForPixelHeight(&info, 1);
+    return par_ligne > 0 && std::isfinite(par_em / par_ligne) ? par_em / par_ligne : 0;
 }
 
 }  // namespace tolvex::theme

@@ -17,4 +17,10 @@ bool police_valide(std::span<const std::uint8_t> donnees, int index = 0);
 std::vector<char32_t> glyphes_presents(std::span<const std::uint8_t> donnees, int index,
                                        std::span<const char32_t> codes);
 
+// The face's line height (ascent less descent) in ems; 0 when it is not
+// valid. ImGui sizes a font by its line height, and fonts of other scripts
+// have taller lines: a fallback's size is scaled by the ratio of the two, so
+// that its letters have the em of the font they stand behind.
+float hauteur_en_em(std::span<const std::uint8_t> donnees, int index = 0);
+
 }  // namespace tolvex::theme

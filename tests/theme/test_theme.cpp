@@ -341,8 +341,11 @@ TEST_F(DossierPolices, LesCaracteresQueLesPolicesNOntPasViennentDesPolicesDeSeco
             const ImFontGlyph* film = p->FindGlyphNoFallback(U'🎬');
             ASSERT_NE(jour, nullptr);
             ASSERT_NE(film, nullptr);
-            EXPECT_NEAR(jour->AdvanceX, taille * 1.3f, 0.01f);
-            EXPECT_NEAR(film->AdvanceX, taille * 1.5f, 0.01f);
+            // Sized to the em of the font they stand behind (the fixtures' lines are one em high).
+            const std::string premiere = source(p).substr(0, source(p).rfind(' '));
+            const float em = taille / hauteur_en_em(definitions_par_defaut().donnees.at(premiere));
+            EXPECT_NEAR(jour->AdvanceX, em * 1.3f, 0.01f);
+            EXPECT_NEAR(film->AdvanceX, em * 1.5f, 0.01f);
             EXPECT_NE(p->FindGlyphNoFallback(U'Ą'), nullptr);  // the base set is still there
             // A character no font has stays one box.
             EXPECT_EQ(p->FindGlyphNoFallback(introuvable), nullptr);

@@ -17,6 +17,7 @@
 #include "analyse/analyses.hpp"
 #include "commun/chemin.hpp"
 #include "theme/theme.hpp"
+#include "theme/truetype.hpp"
 #include "ui/application.hpp"
 #include "ui/boucle.hpp"
 #include "ui/onglets.hpp"
@@ -120,10 +121,12 @@ TEST_F(Glyphes, LesNomsDUneAnalyseSontDessinesAvecLeursLettres) {
                 EXPECT_NE(p->FindGlyphNoFallback(c), nullptr) << taille << " U+" << std::hex << unsigned(c);
         }
     }
-    // Drawn from the fallbacks: their widths, not two boxes.
-    EXPECT_NEAR(largeur(japonais), 2 * 14.0f * avance_japonais / test::unites_par_em, 0.05f);
+    // Drawn from the fallbacks, at the em of the font they stand behind:
+    // their widths, not two boxes.
+    const float em = 14.0f / theme::hauteur_en_em(theme::definitions_par_defaut().donnees.at("defaut"));
+    EXPECT_NEAR(largeur(japonais), 2 * em * avance_japonais / test::unites_par_em, 0.05f);
     EXPECT_NE(largeur(japonais), avant);
-    EXPECT_NEAR(largeur(emoji), 14.0f * avance_emoji / test::unites_par_em, 0.05f);
+    EXPECT_NEAR(largeur(emoji), em * avance_emoji / test::unites_par_em, 0.05f);
     // "の" is in none of the fonts: it stays without a glyph, and nothing more is rebuilt.
     EXPECT_EQ(theme::police(theme::Famille::Proportionnelle, 14)->FindGlyphNoFallback(U'の'), nullptr);
     rafraichir_donnees(app, true);
