@@ -269,6 +269,18 @@ int main(int argc, char** argv) {
             etat.releves_remis.insert_or_assign("C:", std::move(remis));
         },
         [&] { rafraichir_donnees(app, true); });
+    evenement(
+        "  of which the reading added to the history kept",
+        [&] {
+            EtatAnalyses& etat = etat_analyses();
+            ReleveRemis remis{releve(releves - 1), empreinte_historique("C:"), {}};
+            remis.releve.date = ecrire_rfc3339(maintenant());
+            ajouter_releve("C:", remis.releve);
+            remis.apres = empreinte_historique("C:");
+            std::lock_guard r(etat.verrou_remis);
+            etat.releves_remis.insert_or_assign("C:", std::move(remis));
+        },
+        [&] { recharger_historique(app); });
     evenement("History tab click, file unchanged", {}, [&] { recharger_historique(app); });
     evenement("comparison with the oldest reading (all grew)", [&] { choisir_comparaison(app, 1); },
               [&] { choisir_comparaison(app, 0); });
@@ -277,6 +289,7 @@ int main(int argc, char** argv) {
               [&] { choisir_comparaison(app, app.releves.size() - 2); });
     std::printf("    %zu growth rows\n", app.hausses.size());
     evenement("catalogue save", {}, [&] { sauvegarder_catalogue(app); });
+    evenement("  of which writing catalogue.json", {}, [&] { (void)enregistrer_catalogue(app.catalogue); });
     {
         std::vector<Noeud> enfants;
         for (int i = 0; i < 5000; ++i) enfants.push_back(dossier(fmt::format("d{:04}", i), Gio + static_cast<std::uint64_t>(i)));

@@ -138,8 +138,8 @@ std::vector<EtatCoupable> evaluer_coupables(const Catalogue& catalogue, const No
     std::vector<EtatCoupable> etats;
     std::set<std::string> reclames;
     const std::string lecteur_haut = majuscules(lecteur);
-    for (const auto& entree : construire_catalogue_effectif(catalogue)) {
-        const Coupable& c = entree.coupable;
+    for (auto& entree : construire_catalogue_effectif(catalogue)) {
+        Coupable& c = entree.coupable;
         // Variables first, so a value holding %LECTEUR% is replaced too.
         const std::string p = remplacer_tout(developper_variables(c.chemin), "%LECTEUR%", lecteur);
         if (!commence_par(majuscules(p), lecteur_haut)) continue;
@@ -147,19 +147,30 @@ std::vector<EtatCoupable> evaluer_coupables(const Catalogue& catalogue, const No
         for (auto& t : mesurer(c, arbre, p))
             if (reclames.insert(minuscules(t.first)).second) gardes.push_back(std::move(t));
         if (gardes.empty()) {
-            etats.push_back(EtatCoupable{c, p, {}, 0, 0, c.type == "fausse-piste" ? Etat::FaussePiste : Etat::Absent});
+            const Etat etat = c.type == "fausse-piste" ? Etat::FaussePiste : Etat::Absent;
+            etats.push_back(EtatCoupable{std::move(c), p, {}, 0, 0, etat});
             continue;
         }
-        for (auto& [chemin, taille] : gardes) etats.push_back(EtatCoupable{c, std::move(chemin), {}, taille, taille, Etat::Ok});
+        // The effective catalogue is a copy: its entry goes to the last status.
+        for (std::size_t i = 0; i + 1 < gardes.size(); ++i)
+            etats.push_back(EtatCoupable{c, std::move(gardes[i].first), {}, gardes[i].second, gardes[i].second, Etat::Ok});
+        etats.push_back(EtatCoupable{std::move(c), std::move(gardes.back().first), {}, gardes.back().second,
+                                     gardes.back().second, Etat::Ok});
     }
     compenser_imbriques(etats);
     for (auto& e : etats)
         if (e.etat != Etat::Absent) e.etat = etat_final(e);
-    std::stable_sort(etats.begin(), etats.end(), [](const EtatCoupable& a, const EtatCoupable& b) {
-        if (a.etat != b.etat) return a.etat < b.etat;
-        return a.taille_nette > b.taille_nette;
+    // Sorted by index, then moved once: the statuses are heavy to swap.
+    std::vector<std::size_t> ordre(etats.size());
+    for (std::size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
+    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+        if (etats[a].etat != etats[b].etat) return etats[a].etat < etats[b].etat;
+        return etats[a].taille_nette > etats[b].taille_nette;
     });
-    return etats;
+    std::vector<EtatCoupable> tries;
+    tries.reserve(etats.size());
+    for (std::size_t i : ordre) tries.push_back(std::move(etats[i]));
+    return tries;
 }
 
 bool est_chemin_couvert(const std::vector<EtatCoupable>& etats, std::string_view chemin) {

@@ -100,10 +100,14 @@ std::vector<CheminNoeud> resoudre_motif(const Noeud& arbre, std::string_view mot
     if (!composants) return {};
     std::vector<CheminNoeud> courant{{std::string(sans_barres_finales(arbre.nom)), &arbre}};
     for (std::string_view c : *composants) {
+        // A component without a star is a name: compared without lower-casing
+        // both texts for every child, which gives the same answer.
+        const bool joker = c.find('*') != std::string_view::npos;
         std::vector<CheminNoeud> suivant;
         for (const CheminNoeud& cn : courant) {
             for (const Noeud& e : cn.noeud->enfants) {
-                if (comparer_motif(c, e.nom)) suivant.push_back({cn.chemin + '\\' + e.nom, &e});
+                if (joker ? comparer_motif(c, e.nom) : meme_nom(e.nom, c))
+                    suivant.push_back({cn.chemin + '\\' + e.nom, &e});
             }
         }
         courant = std::move(suivant);
