@@ -50,7 +50,7 @@ constexpr int sous_dossiers_x = 300;
 
 std::string nom_tronc(int t) { return fmt::format("tronc-{}", t); }
 std::string nom_branche(int b) { return fmt::format("branche-{}", b); }
-std::string nom_feuille(int f) { return fmt::format("dossier-de-projet-numero-{:05}", f); }
+std::string nom_feuille(int f) { return fmt::format("projet-{:05}", f); }
 
 // Leaves that grew by 2 GiB since the reading before the latest: 9 in the
 // first 34 branches, 8 in the other 8, so that each branch, trunk and the
