@@ -281,6 +281,11 @@ int main(int argc, char** argv) {
             etat.releves_remis.insert_or_assign("C:", std::move(remis));
         },
         [&] { recharger_historique(app); });
+    {
+        Releve r = releve(releves - 1);
+        std::printf("  %-58s %8.1f\n", "(the worker's thread) ajouter_releve, for comparison",
+                    chronometrer([&] { ajouter_releve("C:", r); }));
+    }
     evenement("History tab click, file unchanged", {}, [&] { recharger_historique(app); });
     evenement("comparison with the oldest reading (all grew)", [&] { choisir_comparaison(app, 1); },
               [&] { choisir_comparaison(app, 0); });
