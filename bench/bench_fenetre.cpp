@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -255,11 +256,10 @@ int main(int argc, char** argv) {
             (void)comparer_releves(app.releves[app.index_comparaison].tailles, m, Gio);
         });
     }
-    // What the worker does when an analysis ends (not timed), then the
-    // window's refresh.
-    evenement(
-        "finished analysis (reading handed over)",
-        [&] {
+    // What the worker does when an analysis ends, on a thread of its own
+    // as in the program (not timed), then the window's refresh.
+    const auto fin_d_analyse = [] {
+        std::thread([] {
             EtatAnalyses& etat = etat_analyses();
             ReleveRemis remis{releve(releves - 1), empreinte_historique("C:"), {}};
             remis.releve.date = ecrire_rfc3339(maintenant());
@@ -267,25 +267,10 @@ int main(int argc, char** argv) {
             remis.apres = empreinte_historique("C:");
             std::lock_guard r(etat.verrou_remis);
             etat.releves_remis.insert_or_assign("C:", std::move(remis));
-        },
-        [&] { rafraichir_donnees(app, true); });
-    evenement(
-        "  of which the reading added to the history kept",
-        [&] {
-            EtatAnalyses& etat = etat_analyses();
-            ReleveRemis remis{releve(releves - 1), empreinte_historique("C:"), {}};
-            remis.releve.date = ecrire_rfc3339(maintenant());
-            ajouter_releve("C:", remis.releve);
-            remis.apres = empreinte_historique("C:");
-            std::lock_guard r(etat.verrou_remis);
-            etat.releves_remis.insert_or_assign("C:", std::move(remis));
-        },
-        [&] { recharger_historique(app); });
-    {
-        Releve r = releve(releves - 1);
-        std::printf("  %-58s %8.1f\n", "(the worker's thread) ajouter_releve, for comparison",
-                    chronometrer([&] { ajouter_releve("C:", r); }));
-    }
+        }).join();
+    };
+    evenement("finished analysis (reading handed over)", fin_d_analyse, [&] { rafraichir_donnees(app, true); });
+    evenement("  of which the reading added to the history kept", fin_d_analyse, [&] { recharger_historique(app); });
     evenement("History tab click, file unchanged", {}, [&] { recharger_historique(app); });
     evenement("comparison with the oldest reading (all grew)", [&] { choisir_comparaison(app, 1); },
               [&] { choisir_comparaison(app, 0); });
@@ -327,6 +312,12 @@ int main(int argc, char** argv) {
         std::printf("    %zu rows of %zu folders\n", n, maintenant_.size());
     }
 
+    {
+        // Last, since the file it changes is read again by the next refresh.
+        Releve r = releve(releves - 1);
+        std::printf("  %-58s %8.1f\n", "(the worker's thread) ajouter_releve, for comparison",
+                    chronometrer([&] { ajouter_releve("C:", r); }));
+    }
     std::printf("\nFrames, %d per tab after 20 to warm up (ms):\n", trames);
     std::printf("  %-18s %8s %8s %8s\n", "tab", "median", "p99", "max");
     const char* const noms[] = {"Overview", "What grew", "Explorer", "Catalogue", "History", "Settings"};
