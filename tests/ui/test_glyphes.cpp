@@ -11,12 +11,12 @@
 
 #include <imgui.h>
 
-#include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
 #include "aide/police_fixture.hpp"
 #include "analyse/analyses.hpp"
 #include "commun/chemin.hpp"
 #include "theme/theme.hpp"
+#include "trame_imgui.hpp"
 #include "theme/truetype.hpp"
 #include "ui/application.hpp"
 #include "ui/boucle.hpp"
@@ -33,22 +33,15 @@ const std::string japonais = "漢字";
 const std::string emoji = "🎥";
 constexpr std::uint32_t avance_japonais = 1300, avance_emoji = 1600;
 
-class Glyphes : public test::FichiersDonneesTest {
+class Glyphes : public test::TrameImGui {
 protected:
     void SetUp() override {
         // The Windows fallbacks of a fonts folder of our own.
         std::filesystem::create_directories(windir_.natif() / "Fonts");
         ecrire_police("YuGothM.ttc", test::collection_fixture(test::police_fixture({U'漢', U'字'}, avance_japonais)));
         ecrire_police("seguiemj.ttf", test::police_fixture({U'🎥'}, avance_emoji));
-        contexte_ = ImGui::CreateContext();
-        theme::installer_theme(contexte_);
-        ImGui::SetCurrentContext(contexte_);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(1180, 800);
-        io.DeltaTime = 0.1f;
-        io.IniFilename = nullptr;
+        TrameImGui::SetUp();
     }
-    void TearDown() override { ImGui::DestroyContext(contexte_); }
 
     void ecrire_police(const char* nom, const std::vector<std::uint8_t>& octets) {
         std::ofstream f(windir_.natif() / "Fonts" / nom, std::ios::binary);
@@ -66,18 +59,13 @@ protected:
     }
 
     void trame_explorer(Application& app) {
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("##essai", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        afficher_onglet_explorer(app);
-        ImGui::End();
-        ImGui::EndFrame();
+        trame_panneau([&] { afficher_onglet_explorer(app); });
     }
 
     test::DossierTemp windir_;
     test::VariableTemp variable_windir_{"WINDIR", chemin_depuis_natif(windir_.natif())};
-    ImGuiContext* contexte_ = nullptr;
+    test::DossierTemp donnees_;
+    test::VariableTemp appdata_{"APPDATA", donnees_.texte()};
 };
 
 // The width of a text in the proportional font at 14.
@@ -139,19 +127,19 @@ TEST_F(Glyphes, LesNomsDUneAnalyseSontDessinesAvecLeursLettres) {
 TEST_F(Glyphes, CeQuiEstTapeDansUnChampEstDessineAvecSesLettres) {
     ImGuiIO& io = ImGui::GetIO();
     char champ[64] = "";
-    auto trame = [&](bool focaliser) {
-        ImGui::NewFrame();
-        ImGui::Begin("##champ");
-        if (focaliser) ImGui::SetKeyboardFocusHere();
-        ImGui::InputText("##texte", champ, sizeof champ);
-        ImGui::End();
-        ImGui::EndFrame();
+    auto une_trame = [&](bool focaliser) {
+        trame([&] {
+            ImGui::Begin("##champ");
+            if (focaliser) ImGui::SetKeyboardFocusHere();
+            ImGui::InputText("##texte", champ, sizeof champ);
+            ImGui::End();
+        });
     };
-    trame(false);
-    trame(true);
-    trame(false);
+    une_trame(false);
+    une_trame(true);
+    une_trame(false);
     for (char32_t c : {U'字', U'漢'}) io.AddInputCharacter(c);
-    trame(false);
+    une_trame(false);
     ASSERT_EQ(std::string(champ), "字漢");
     // Typed in the field, noted nowhere else: the step between frames finds them there.
     EXPECT_TRUE(entre_deux_trames());

@@ -9,9 +9,10 @@
 #include <imgui_internal.h>
 
 #include "aide/donnees_temp.hpp"
+#include "aide/dossier_temp.hpp"
 #include "commun/utf.hpp"
 #include "donnees/catalogue.hpp"
-#include "theme/theme.hpp"
+#include "trame_imgui.hpp"
 #include "ui/application.hpp"
 #include "ui/dialogue_editeur.hpp"
 #include "ui/vue_editeur.hpp"
@@ -23,36 +24,24 @@ namespace {
 // Accents, a plane-0 ideograph and a character beyond U+FFFF.
 const std::string saisie = "Vidéos 日本 🎬";
 
-constexpr int touche_tab = 1, touche_v = 2;
+constexpr int touche_v = 3;
 
-class Saisie : public test::FichiersDonneesTest {
+class Saisie : public test::TrameImGui {
 protected:
-    Saisie() : FichiersDonneesTest("catalogue.json") {}
-
     void SetUp() override {
-        contexte_ = ImGui::CreateContext();
-        theme::installer_theme(contexte_);
-        ImGui::SetCurrentContext(contexte_);
+        TrameImGui::SetUp();
         ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(1180, 800);
-        io.DeltaTime = 0.1f;
-        io.IniFilename = nullptr;
-        io.KeyMap[ImGuiKey_Tab] = touche_tab;
         io.KeyMap[ImGuiKey_V] = touche_v;
         io.GetClipboardTextFn = [](void*) { return saisie.c_str(); };
-        unsigned char* pixels = nullptr;
-        int l = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &l, &h);
     }
-    void TearDown() override { ImGui::DestroyContext(contexte_); }
+
+    std::string catalogue_json() const { return test::lire_tout(temp_.natif() / "Tolvex" / "catalogue.json"); }
 
     // One frame of the editor, with what the user does before it.
     void trame(const std::function<void(ImGuiIO&)>& entree = {}) {
         ImGuiIO& io = ImGui::GetIO();
         if (entree) entree(io);
-        ImGui::NewFrame();
-        afficher_editeur(app_);
-        ImGui::EndFrame();
+        TrameImGui::trame([&] { afficher_editeur(app_); });
         io.KeysDown[touche_tab] = io.KeysDown[touche_v] = false;
         io.KeyCtrl = false;
     }
@@ -67,7 +56,8 @@ protected:
         ASSERT_EQ(g.ActiveId, g.InputTextState.ID);
     }
 
-    ImGuiContext* contexte_ = nullptr;
+    test::DossierTemp temp_;
+    test::VariableTemp appdata_{"APPDATA", temp_.texte()};
     Application app_;
 };
 
@@ -108,7 +98,7 @@ TEST_F(Saisie, UnNomAuDelaDeU_FFFFArriveTelQuelDansLeCatalogue) {
         EXPECT_EQ(app_.coupable_edite.nom, saisie);
 
         ASSERT_TRUE(enregistrer_editeur(app_));
-        EXPECT_NE(lire().find("\"nom\": \"" + saisie + "\""), std::string::npos) << lire();
+        EXPECT_NE(catalogue_json().find("\"nom\": \"" + saisie + "\""), std::string::npos) << catalogue_json();
         const Catalogue relu = charger_catalogue();
         ASSERT_EQ(relu.perso.size(), 1u);
         EXPECT_EQ(relu.perso[0].nom, saisie);
