@@ -29,53 +29,114 @@ struct Filtres {
     std::unordered_set<std::string> exclus;  // lower-cased
 };
 
-Resultat<void> supprimer_natif(const NatifMenage& chemin, std::uint32_t attributs) {
-    if (attributs & attribut_lecture_seule) {
-        // DeleteFileW refuses a read-only file; a failure here shows up there.
-        if (auto a = lire_attributs(chemin, true))
-            (void)definir_attributs(chemin, a.valeur().attributs & ~attribut_lecture_seule);
-    }
-    return effacer_fichier(chemin);
-}
-
-void parcourir(const NatifMenage& natif, const std::string& dossier, const Filtres& f, ResultatAction& r) {
-    const auto noms = lister_noms(natif);
-    if (!noms) {
+void parcourir(const DossierMenage& dossier, const std::string& chemin, const Filtres& f, ResultatAction& r) {
+    const auto entrees = lister_entrees(dossier);
+    if (!entrees) {
         ++r.echecs;
         return;
     }
-    for (const NatifMenage& nom : *noms) {
-        const NatifMenage natif_entree = joindre_natif(natif, nom);
-        const std::string nom_texte = nom_en_texte(nom);
-        const auto lu = lire_attributs_entree(natif, natif_entree);
-        if (!lu) {
+    for (const EntreeMenage& e : *entrees) {
+        if (!e.lu) {
             ++r.echecs;
             continue;
         }
-        const AttributsFichier& a = lu.valeur();
+        const AttributsFichier& a = e.attributs;
         // Links, junctions, mount points: neither entered nor deleted.
         if (a.reparse()) continue;
+        const std::string nom_texte = nom_en_texte(e.nom);
         if (a.dossier()) {
-            const std::string chemin_entree = joindre_chemin(dossier, nom_texte);
+            const std::string chemin_entree = joindre_chemin(chemin, nom_texte);
             if (f.exclus.count(minuscules(chemin_entree))) continue;
-            parcourir(natif_entree, chemin_entree, f, r);
+            if (crochet_avant_entree) crochet_avant_entree(chemin_entree);
+            // Opened through its parent and checked on its own handle: what
+            // the listing saw may have been swapped since.
+            DossierMenage sous;
+            const IssueEntree ouverture = ouvrir_sous_dossier(dossier, e.nom, f.retirer_vides, sous);
+            if (ouverture == IssueEntree::echec) ++r.echecs;
+            if (ouverture != IssueEntree::faite) continue;
+            parcourir(sous, chemin_entree, f, r);
             // Fails, harmlessly, while something is left inside.
-            if (f.retirer_vides) (void)retirer_dossier(natif_entree);
+            if (f.retirer_vides) (void)retirer_sous_dossier(dossier, e.nom, sous);
             continue;
         }
         // A file of another culprit is listed to the user as left alone, so
         // it is, whatever the filters say.
-        if (!f.exclus.empty() && f.exclus.count(minuscules(joindre_chemin(dossier, nom_texte)))) continue;
+        if (!f.exclus.empty() && f.exclus.count(minuscules(joindre_chemin(chemin, nom_texte)))) continue;
         if (!comparer_motif(f.motif, nom_texte)) continue;
         if (a.taille < f.taille_min) continue;
         if (f.filtre_age && a.ecriture > f.limite) continue;
-        if (supprimer_natif(natif_entree, a.attributs)) {
-            ++r.fichiers;
-            r.octets += a.taille;
-        } else {
-            ++r.echecs;
+        switch (effacer_dans(dossier, e.nom)) {
+            case IssueEntree::faite:
+                ++r.fichiers;
+                r.octets += a.taille;
+                break;
+            case IssueEntree::echec:
+                ++r.echecs;
+                break;
+            case IssueEntree::laissee:
+                break;
         }
     }
+}
+
+Filtres filtres(std::string_view motif, bool filtre_age, std::int64_t limite, std::uint64_t taille_min,
+                bool retirer_vides, const std::vector<std::string>& exclus) {
+    Filtres f{motif, filtre_age, limite, taille_min, retirer_vides, {}};
+    for (const auto& e : exclus) f.exclus.insert(minuscules(e));
+    return f;
+}
+
+// A motif that every name matches.
+bool motif_universel(std::string_view motif) {
+    return motif == "*.*" || (!motif.empty() && motif.find_first_not_of('*') == std::string_view::npos);
+}
+
+// A path as the system resolves it, lower-cased: '/' as a backslash, the
+// long-path prefix gone, doubled separators, "." and ".." resolved, trailing dots and
+// blanks of each name dropped (the system drops them too), no trailing
+// separator. A drive root gives "c:".
+std::string normaliser(std::string_view brut) {
+    std::string s(brut);
+    for (char& c : s)
+        if (c == '/') c = '\\';
+    std::string racine;
+    std::string_view reste = s;
+    auto prefixe = [&](std::string_view p) {
+        if (reste.size() < p.size() || !egal_ascii_sans_casse(reste.substr(0, p.size()), p)) return false;
+        reste.remove_prefix(p.size());
+        return true;
+    };
+    if (prefixe("\\\\?\\UNC\\") || prefixe("\\??\\UNC\\")) {
+        racine = "\\\\";
+    } else if (prefixe("\\\\?\\") || prefixe("\\\\.\\") || prefixe("\\??\\")) {
+    } else if (reste.starts_with("\\\\")) {
+        racine = "\\\\";
+        reste.remove_prefix(2);
+    }
+    if (racine.empty() && reste.size() >= 2 && reste[1] == ':') {
+        racine = std::string(reste.substr(0, 2));
+        reste.remove_prefix(2);
+    } else if (racine.empty() && reste.starts_with('\\')) {
+        racine = "\\";
+    }
+    std::vector<std::string_view> noms;
+    while (!reste.empty()) {
+        const std::size_t barre = reste.find('\\');
+        std::string_view nom = reste.substr(0, barre);
+        reste.remove_prefix(barre == std::string_view::npos ? reste.size() : barre + 1);
+        if (nom == "..") {
+            if (!noms.empty()) noms.pop_back();
+            continue;
+        }
+        while (!nom.empty() && (nom.back() == '.' || nom.back() == ' ')) nom.remove_suffix(1);
+        if (!nom.empty()) noms.push_back(nom);
+    }
+    std::string p = racine;
+    for (std::size_t i = 0; i < noms.size(); ++i) {
+        if (i > 0 || (!p.empty() && p.back() != '\\')) p += '\\';
+        p += noms[i];
+    }
+    return minuscules(p);
 }
 
 // The folder holding chemin, or nothing for a root or a bare name.
@@ -102,8 +163,14 @@ std::string valeur_protegee(std::string_view nom, std::string_view suffixe = {})
     const auto v = lire_variable(nom);
     std::string s = v ? *v : std::string();
     while (!s.empty() && s.back() == '\\') s.pop_back();
-    return minuscules(s + std::string(suffixe));
+    // An unset variable never matches, with or without its suffix.
+    if (s.empty()) return {};
+    return s + std::string(suffixe);
 }
+
+// The reason a full wipe of chemin is refused, judged on the path given,
+// normalised, and on the folder ouvert really is.
+std::optional<std::string> raison_protegee(std::string_view chemin, const DossierMenage* ouvert, bool en_anglais);
 
 Resultat<ResultatAction> supprimer(const Supprimer& s, std::string_view chemin, const std::vector<std::string>& exclus,
                                    bool en_anglais) {
@@ -117,7 +184,7 @@ Resultat<ResultatAction> supprimer(const Supprimer& s, std::string_view chemin, 
         // One file: the filters do not apply to it.
         const auto propre = lire_attributs(natif, false);
         if (!propre) return Erreur{propre.erreur()};
-        if (auto e = supprimer_natif(natif, propre.valeur().attributs); !e) return Erreur{e.erreur()};
+        if (auto e = effacer_fichier(natif); !e) return Erreur{e.erreur()};
         ResultatAction r;
         r.fichiers = 1;
         r.octets = propre.valeur().taille;
@@ -125,14 +192,62 @@ Resultat<ResultatAction> supprimer(const Supprimer& s, std::string_view chemin, 
     }
     if (!suivi) return Erreur{texte(en_anglais, "chemin introuvable", "path not found")};
 
-    const bool effacement_complet = s.motif == "*" && s.jours == 0 && s.taille_min_mo == 0;
+    // The folder walked is the one judged: opened once, checked, walked.
+    const auto depart = ouvrir_depart(natif);
+    const bool effacement_complet = motif_universel(s.motif) && s.jours == 0 && s.taille_min_mo == 0;
     if (effacement_complet) {
-        if (auto raison = refuser_dossier_protege(chemin, en_anglais))
+        if (auto raison = raison_protegee(chemin, depart ? &depart.valeur() : nullptr, en_anglais))
             return Erreur{texte(en_anglais, "refusé : ", "refused: ") + *raison};
     }
     ResultatAction r;
-    supprimer_filtre(chemin, s.motif, filtre_age, limite, taille_min, effacement_complet, exclus, r);
+    if (!depart) {
+        ++r.echecs;
+        return r;
+    }
+    parcourir(depart.valeur(), std::string(chemin),
+              filtres(s.motif, filtre_age, limite, taille_min, effacement_complet, exclus), r);
     return r;
+}
+
+// The protected folders, normalised, each also as the folder it really is
+// when it exists.
+std::vector<std::string> liste_protegee() {
+    const std::string valeurs[] = {
+        valeur_protegee("WINDIR"),
+        valeur_protegee("WINDIR", "\\system32"),
+        valeur_protegee("ProgramFiles"),
+        valeur_protegee("ProgramFiles(x86)"),
+        valeur_protegee("ProgramData"),
+        valeur_protegee("USERPROFILE"),
+        valeur_protegee("APPDATA"),
+        valeur_protegee("LOCALAPPDATA"),
+        valeur_protegee("USERPROFILE", "\\documents"),
+        valeur_protegee("USERPROFILE", "\\desktop"),
+        "c:\\users",
+    };
+    std::vector<std::string> liste;
+    for (const auto& v : valeurs) {
+        if (v.empty()) continue;
+        liste.push_back(normaliser(v));
+        if (auto d = ouvrir_depart(vers_natif_menage(v)))
+            if (auto reel = chemin_reel(d.valeur())) liste.push_back(normaliser(*reel));
+    }
+    return liste;
+}
+
+std::optional<std::string> raison_protegee(std::string_view chemin, const DossierMenage* ouvert, bool en_anglais) {
+    std::vector<std::string> formes = {normaliser(noms_longs(chemin))};
+    if (ouvert)
+        if (auto reel = chemin_reel(*ouvert)) formes.push_back(normaliser(*reel));
+    for (const auto& p : formes)
+        if (p.size() <= 2)
+            return std::string(texte(en_anglais, "racine d'un lecteur", "drive root"));
+    const auto liste = liste_protegee();
+    for (const auto& p : formes)
+        for (const auto& protege : liste)
+            if (!protege.empty() && protege == p)
+                return texte(en_anglais, "dossier protégé (", "protected folder (") + std::string(chemin) + ")";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -153,14 +268,20 @@ std::uint64_t taille_min_octets(std::uint64_t taille_min_mo) {
 void supprimer_filtre(std::string_view dossier, std::string_view motif, bool filtre_age, std::int64_t limite,
                       std::uint64_t taille_min, bool retirer_vides, const std::vector<std::string>& exclus,
                       ResultatAction& resultat) {
-    Filtres f{motif, filtre_age, limite, taille_min, retirer_vides, {}};
-    for (const auto& e : exclus) f.exclus.insert(minuscules(e));
     // The starting folder itself is never removed.
-    parcourir(vers_natif_menage(dossier), std::string(dossier), f, resultat);
+    const auto depart = ouvrir_depart(vers_natif_menage(dossier));
+    if (!depart) {
+        ++resultat.echecs;
+        return;
+    }
+    parcourir(depart.valeur(), std::string(dossier), filtres(motif, filtre_age, limite, taille_min, retirer_vides, exclus),
+              resultat);
 }
 
-Resultat<void> supprimer_fichier(std::string_view chemin, std::uint32_t attributs) {
-    return supprimer_natif(vers_natif_menage(chemin), attributs);
+Resultat<void> supprimer_fichier(std::string_view chemin, std::uint32_t) {
+    // The read-only case is the platform's, which never leaves the
+    // attributes changed on a file that stays.
+    return effacer_fichier(vers_natif_menage(chemin));
 }
 
 std::optional<std::string> refuser_dossier_protege(std::string_view chemin) {
@@ -168,30 +289,11 @@ std::optional<std::string> refuser_dossier_protege(std::string_view chemin) {
 }
 
 std::optional<std::string> refuser_dossier_protege(std::string_view chemin, bool en_anglais) {
-    std::string_view sans = chemin;
-    while (!sans.empty() && sans.back() == '\\') sans.remove_suffix(1);
-    const std::string p = minuscules(sans);
-    if (p.size() <= 2) return std::string(texte(en_anglais, "racine d'un lecteur", "drive root"));
-
-    const std::string liste[] = {
-        valeur_protegee("WINDIR"),
-        valeur_protegee("WINDIR", "\\system32"),
-        valeur_protegee("ProgramFiles"),
-        valeur_protegee("ProgramFiles(x86)"),
-        valeur_protegee("ProgramData"),
-        valeur_protegee("USERPROFILE"),
-        valeur_protegee("APPDATA"),
-        valeur_protegee("LOCALAPPDATA"),
-        valeur_protegee("USERPROFILE", "\\documents"),
-        valeur_protegee("USERPROFILE", "\\desktop"),
-        "c:\\users",
-    };
-    for (const auto& protege : liste) {
-        if (!protege.empty() && protege == p)
-            return texte(en_anglais, "dossier protégé (", "protected folder (") + std::string(chemin) + ")";
-    }
-    return std::nullopt;
+    const auto ouvert = ouvrir_depart(vers_natif_menage(chemin));
+    return raison_protegee(chemin, ouvert ? &ouvert.valeur() : nullptr, en_anglais);
 }
+
+std::function<void(const std::string&)> crochet_avant_entree;
 
 std::vector<std::string> remplacer_chemin(const std::vector<std::string>& args, std::string_view chemin) {
     static constexpr std::string_view jeton = "{chemin}";

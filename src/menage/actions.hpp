@@ -3,6 +3,7 @@
 // code of the program that deletes files, with the rules that refuse
 // dangerous deletions.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,19 +33,27 @@ Resultat<ResultatAction> appliquer_action(const Action& action, std::string_view
 // not later than limite (a file time; below 0 nothing is old enough).
 // Reparse points are left alone, excluded folders and files (compared lower-cased)
 // left whole, and with retirer_vides emptied sub-folders removed; the
-// folder given is never removed.
+// folder given is never removed. Below the folder given, every folder is
+// reached through its parent's handle and every file deleted through its
+// folder's.
 void supprimer_filtre(std::string_view dossier, std::string_view motif, bool filtre_age, std::int64_t limite,
                       std::uint64_t taille_min, bool retirer_vides, const std::vector<std::string>& exclus,
                       ResultatAction& resultat);
 
-// Deletes one file, clearing its read-only attribute first when attributs
-// carry it; the system error text on failure.
+// Deletes one file, read-only or not, at the path itself (a link there
+// goes, not its target); the system error text on failure. The attributes
+// of a file that stays are never changed.
 Resultat<void> supprimer_fichier(std::string_view chemin, std::uint32_t attributs);
 
 // The reason a full wipe of chemin is refused (a drive root or one of the
-// system's own folders), or nothing.
+// system's own folders), or nothing. The path is judged as the system
+// resolves it and, when it exists, as the folder it really is.
 std::optional<std::string> refuser_dossier_protege(std::string_view chemin);
 std::optional<std::string> refuser_dossier_protege(std::string_view chemin, bool en_anglais);
+
+// For the tests: when set, called with the path of each sub-folder the
+// walker is about to enter, after its parent was listed.
+extern std::function<void(const std::string&)> crochet_avant_entree;
 
 // Each "{chemin}" of each argument replaced by the path.
 std::vector<std::string> remplacer_chemin(const std::vector<std::string>& args, std::string_view chemin);

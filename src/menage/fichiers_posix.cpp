@@ -1,18 +1,24 @@
 // POSIX stand-ins of the Windows file services of the clean-up.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
+#include <string>
 
 #include "commun/chemin.hpp"
 #include "commun/erreur_systeme.hpp"
+#include "commun/montage_posix.hpp"
 #include "commun/utf.hpp"
 #include "menage/plateforme.hpp"
 
 namespace tolvex {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr std::int64_t ecart_1601 = 11'644'473'600;
@@ -66,23 +72,71 @@ Resultat<AttributsFichier> lire_attributs(const NatifMenage& chemin, bool suivre
     return depuis_stat(st);
 }
 
-Resultat<AttributsFichier> lire_attributs_entree(const NatifMenage& dossier, const NatifMenage& chemin) {
-    struct stat st;
-    if (::lstat(chemin.c_str(), &st) != 0) return erreur_errno();
-    AttributsFichier a = depuis_stat(st);
-    if (S_ISDIR(st.st_mode)) {
-        // A mount point: another device than the folder holding it.
-        struct stat parent;
-        if (::stat(dossier.c_str(), &parent) != 0) return erreur_errno();
-        if (parent.st_dev != st.st_dev) a.attributs |= attribut_reparse;
+DossierMenage::~DossierMenage() {
+    if (poignee_ != invalide) ::close(static_cast<int>(poignee_));
+}
+
+DossierMenage::DossierMenage(DossierMenage&& autre) noexcept : poignee_(autre.poignee_), montage_(autre.montage_) {
+    autre.poignee_ = invalide;
+}
+
+DossierMenage& DossierMenage::operator=(DossierMenage&& autre) noexcept {
+    if (this != &autre) {
+        if (poignee_ != invalide) ::close(static_cast<int>(poignee_));
+        poignee_ = autre.poignee_;
+        montage_ = autre.montage_;
+        autre.poignee_ = invalide;
     }
+    return *this;
+}
+
+namespace {
+
+int fd_de(const DossierMenage& d) { return static_cast<int>(d.poignee_); }
+
+// The folder's own mount, read on its descriptor.
+bool lire_montage(int fd, std::uint64_t& montage) {
+    struct statx sx;
+    if (statx_entree(fd, "", sx) != 0 || !S_ISDIR(sx.stx_mode)) return false;
+    montage = montage_de(sx);
+    return true;
+}
+
+std::int64_t temps_statx(const struct statx_timestamp& t) {
+    return temps_fichier(timespec{static_cast<time_t>(t.tv_sec), static_cast<long>(t.tv_nsec)});
+}
+
+AttributsFichier depuis_statx(const struct statx& sx) {
+    struct stat st{};
+    st.st_mode = sx.stx_mode;
+    st.st_size = static_cast<off_t>(sx.stx_size);
+    AttributsFichier a = depuis_stat(st);
+    a.ecriture = temps_statx(sx.stx_mtime);
     return a;
 }
 
-std::optional<std::vector<NatifMenage>> lister_noms(const NatifMenage& dossier) {
-    DIR* d = ::opendir(dossier.c_str());
-    if (!d) return std::nullopt;
-    std::vector<NatifMenage> noms;
+}  // namespace
+
+Resultat<DossierMenage> ouvrir_depart(const NatifMenage& chemin) {
+    DossierMenage d;
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return erreur_errno();
+    d.poignee_ = fd;
+    if (!lire_montage(fd, d.montage_)) return erreur_errno();
+    return d;
+}
+
+std::optional<std::vector<EntreeMenage>> lister_entrees(const DossierMenage& dossier) {
+    // A copy of the descriptor for the listing, which closedir ends.
+    const int copie = ::fcntl(fd_de(dossier), F_DUPFD_CLOEXEC, 0);
+    if (copie < 0) return std::nullopt;
+    DIR* d = ::fdopendir(copie);
+    if (!d) {
+        ::close(copie);
+        return std::nullopt;
+    }
+    ::rewinddir(d);
+    std::vector<EntreeMenage> entrees;
     for (;;) {
         errno = 0;
         const struct dirent* e = ::readdir(d);
@@ -90,22 +144,44 @@ std::optional<std::vector<NatifMenage>> lister_noms(const NatifMenage& dossier) 
         if (!e) break;
         const char* n = e->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-        noms.emplace_back(n);
+        entrees.push_back({n, {}, true});
     }
     ::closedir(d);
-    return noms;
+    for (EntreeMenage& e : entrees) {
+        struct statx sx;
+        if (statx_entree(fd_de(dossier), e.nom.c_str(), sx) != 0) {
+            e.lu = false;
+            continue;
+        }
+        e.attributs = depuis_statx(sx);
+        // A mount point, of a folder or of a single file, is left alone.
+        if (montage_de(sx) != dossier.montage_) e.attributs.attributs |= attribut_reparse;
+    }
+    return entrees;
 }
 
-Resultat<void> definir_attributs(const NatifMenage& chemin, std::uint32_t attributs) {
-    struct stat st;
-    if (::stat(chemin.c_str(), &st) != 0) return erreur_errno();
-    mode_t mode = st.st_mode & 07777;
-    if (attributs & attribut_lecture_seule)
-        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    else
-        mode |= S_IWUSR;
-    if (::chmod(chemin.c_str(), mode) != 0) return erreur_errno();
-    return {};
+IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, bool, DossierMenage& sous) {
+    const int fd = ::openat(fd_de(parent), nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ELOOP ? IssueEntree::laissee : IssueEntree::echec;
+    DossierMenage d;
+    d.poignee_ = fd;
+    if (!lire_montage(fd, d.montage_)) return IssueEntree::echec;
+    // Mounted there since the listing.
+    if (d.montage_ != parent.montage_) return IssueEntree::laissee;
+    sous = std::move(d);
+    return IssueEntree::faite;
+}
+
+IssueEntree effacer_dans(const DossierMenage& dossier, const NatifMenage& nom) {
+    // unlinkat removes the name in this very folder whatever it stands for
+    // by now (a link goes, not its target), needs no change of mode for a
+    // read-only file, and refuses a folder and a mount point.
+    return ::unlinkat(fd_de(dossier), nom.c_str(), 0) == 0 ? IssueEntree::faite : IssueEntree::echec;
+}
+
+bool retirer_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, DossierMenage& sous) {
+    sous = DossierMenage();
+    return ::unlinkat(fd_de(parent), nom.c_str(), AT_REMOVEDIR) == 0;
 }
 
 Resultat<void> effacer_fichier(const NatifMenage& chemin) {
@@ -113,7 +189,16 @@ Resultat<void> effacer_fichier(const NatifMenage& chemin) {
     return {};
 }
 
-bool retirer_dossier(const NatifMenage& chemin) { return ::rmdir(chemin.c_str()) == 0; }
+std::optional<std::string> chemin_reel(const DossierMenage& dossier) {
+    // The kernel's own name of the descriptor: the folder itself, whatever
+    // link led to it.
+    std::error_code ec;
+    const fs::path reel = fs::read_symlink("/proc/self/fd/" + std::to_string(fd_de(dossier)), ec);
+    if (ec || reel.empty() || reel.native()[0] != '/') return std::nullopt;
+    return chemin_depuis_natif(reel);
+}
+
+std::string noms_longs(std::string_view chemin) { return std::string(chemin); }
 
 std::uint32_t vider_corbeille(std::string_view) {
     return 0x80004001;  // E_NOTIMPL: there is no recycle bin here

@@ -41,16 +41,75 @@ std::string nom_en_texte(const NatifMenage& nom);
 
 // Errors carry the system's error text.
 Resultat<AttributsFichier> lire_attributs(const NatifMenage& chemin, bool suivre_lien);
-// An entry met in the listing of dossier, links not followed. On POSIX a
-// folder on another device than dossier counts as a reparse point.
-Resultat<AttributsFichier> lire_attributs_entree(const NatifMenage& dossier, const NatifMenage& chemin);
-// The names in a folder, "." and ".." left out, in listing order; nullopt
-// when it cannot be listed. A listing that breaks off keeps what it gave.
-std::optional<std::vector<NatifMenage>> lister_noms(const NatifMenage& dossier);
-Resultat<void> definir_attributs(const NatifMenage& chemin, std::uint32_t attributs);
+
+// A folder of the deletion walk, held open. What lies below it is reached
+// through its handle, never again through a full path, so that a sub-folder
+// swapped for a link, a junction or a mount while the walk runs leads
+// nowhere outside.
+class DossierMenage {
+public:
+    DossierMenage() = default;
+    ~DossierMenage();
+    DossierMenage(DossierMenage&& autre) noexcept;
+    DossierMenage& operator=(DossierMenage&& autre) noexcept;
+    DossierMenage(const DossierMenage&) = delete;
+    DossierMenage& operator=(const DossierMenage&) = delete;
+
+    bool ouvert() const { return poignee_ != invalide; }
+
+    // Platform use only: the handle (a descriptor on POSIX) and, on POSIX,
+    // the mount the folder lies on.
+    static constexpr std::intptr_t invalide = -1;
+    std::intptr_t poignee_ = invalide;
+    std::uint64_t montage_ = 0;
+};
+
+// One entry of a listing with its attributes, links not followed; lu is
+// false when they could not be read. A mount point counts as a reparse point.
+struct EntreeMenage {
+    NatifMenage nom;
+    AttributsFichier attributs;
+    bool lu = true;
+};
+
+// What became of an entry the walk reached through its folder's handle.
+enum class IssueEntree {
+    faite,   // opened, or deleted
+    laissee, // a reparse point or a mount point by now: left alone, not counted
+    echec,   // could not be opened or deleted
+};
+
+// The starting folder; a link or junction at the path is followed. The
+// system error text when it cannot be opened as a folder.
+Resultat<DossierMenage> ouvrir_depart(const NatifMenage& chemin);
+// The entries of the folder, "." and ".." left out, in listing order;
+// nullopt when it cannot be listed. A listing that breaks off keeps what it
+// gave.
+std::optional<std::vector<EntreeMenage>> lister_entrees(const DossierMenage& dossier);
+// A sub-folder opened relative to its parent without following a link, and
+// checked on its own handle to be a folder, neither a reparse point nor on
+// another mount. pour_retirer asks for the right to remove it afterwards.
+IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, bool pour_retirer,
+                                DossierMenage& sous);
+// Deletes the file nom of dossier through its folder's handle, after
+// checking on the file's own handle that it is no folder and no reparse
+// point. A read-only file goes too, with its attributes left as they were
+// unless it goes.
+IssueEntree effacer_dans(const DossierMenage& dossier, const NatifMenage& nom);
+// Removes the sub-folder nom of parent, held open as sous, once emptied;
+// fails while anything is left inside. sous is closed.
+bool retirer_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, DossierMenage& sous);
+// Deletes the file at chemin itself (a link there goes, not its target),
+// with the same care for a read-only file; the system error text on
+// failure.
 Resultat<void> effacer_fichier(const NatifMenage& chemin);
-// Succeeds only on an empty folder.
-bool retirer_dossier(const NatifMenage& chemin);
+
+// The folder an opened folder really is (links, junctions and short names
+// resolved), as a Windows-style path; nothing when the system cannot say.
+std::optional<std::string> chemin_reel(const DossierMenage& dossier);
+// chemin with its short (8.3) components given their long names where the
+// system knows them; unchanged elsewhere.
+std::string noms_longs(std::string_view chemin);
 
 // SHEmptyRecycleBinW on the root (such as "D:\"), without confirmation,
 // progress or sound; the HRESULT.
