@@ -162,7 +162,14 @@ std::optional<std::vector<EntreeMenage>> lister_entrees(const DossierMenage& dos
 
 IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, bool, DossierMenage& sous) {
     const int fd = ::openat(fd_de(parent), nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return errno == ELOOP ? IssueEntree::laissee : IssueEntree::echec;
+    if (fd < 0) {
+        // A link by now (refused as ELOOP, or as ENOTDIR with O_DIRECTORY)
+        // is left alone like the links of the listing.
+        struct stat st;
+        const bool lien = (errno == ELOOP || errno == ENOTDIR) &&
+                          ::fstatat(fd_de(parent), nom.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        return lien ? IssueEntree::laissee : IssueEntree::echec;
+    }
     DossierMenage d;
     d.poignee_ = fd;
     if (!lire_montage(fd, d.montage_)) return IssueEntree::echec;

@@ -1,12 +1,22 @@
-// What only the POSIX build can show: links, and folders that the user
-// cannot list or change (the tests run as root, which no permission stops,
-// so these run in a child process under the nobody account).
+// What only the POSIX build can show: links made anywhere, mounts, hard
+// links, and folders that the user cannot list or change (the tests run as
+// root, which no permission stops, so these run in a child process under
+// the nobody account).
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <thread>
 
 #include "menage/actions.hpp"
 #include "outils.hpp"
@@ -27,16 +37,15 @@ std::string decrire(const Resultat<ResultatAction>& r) {
 
 constexpr uid_t personne = 65534;
 
-// Runs f with the rights of nobody when the tests run as root, and gives
-// its text back; nullopt when the account cannot be switched.
-std::optional<std::string> sans_privileges(const std::function<std::string()>& f) {
-    if (::geteuid() != 0) return f();
+// Runs f in a child process once preparer (when given) succeeded there, and
+// gives its text back; nullopt when preparer failed.
+std::optional<std::string> dans_un_enfant(const std::function<bool()>& preparer, const std::function<std::string()>& f) {
     int tube[2];
     if (::pipe(tube) != 0) return std::nullopt;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(tube[0]);
-        if (::setgid(personne) != 0 || ::setuid(personne) != 0) ::_exit(3);
+        if (preparer && !preparer()) ::_exit(3);
         const std::string t = f();
         if (::write(tube[1], t.data(), t.size()) != static_cast<ssize_t>(t.size())) ::_exit(4);
         ::_exit(0);
@@ -51,6 +60,41 @@ std::optional<std::string> sans_privileges(const std::function<std::string()>& f
     if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) return std::nullopt;
     return t;
 }
+
+// Runs f with the rights of nobody when the tests run as root, and gives
+// its text back; nullopt when the account cannot be switched.
+std::optional<std::string> sans_privileges(const std::function<std::string()>& f) {
+    if (::geteuid() != 0) return f();
+    return dans_un_enfant([] { return ::setgid(personne) == 0 && ::setuid(personne) == 0; }, f);
+}
+
+std::string contenu(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Ten files that must survive every clean-up of the tests below.
+struct Dehors {
+    Arbre a;
+    Dehors() {
+        for (int i = 0; i < 10; ++i) {
+            std::ofstream(a.natif("precieux-" + std::to_string(i)), std::ios::binary) << "garde " << i;
+            std::ofstream(a.fichier("sous/precieux-" + std::to_string(i)), std::ios::binary) << "garde " << i;
+        }
+    }
+    // What is missing or changed, empty when all is whole.
+    std::string manques() const {
+        std::string m;
+        for (int i = 0; i < 10; ++i)
+            for (const std::string rel : {"precieux-", "sous/precieux-"}) {
+                const fs::path p = a.natif(rel + std::to_string(i));
+                if (!existe(p) || contenu(p) != "garde " + std::to_string(i)) m += " " + rel + std::to_string(i);
+            }
+        return m;
+    }
+};
 
 TEST(SuppressionPosix, LiensNiSuivisNiSupprimes) {
     Arbre dehors;
@@ -72,6 +116,188 @@ TEST(SuppressionPosix, LiensNiSuivisNiSupprimes) {
     EXPECT_TRUE(fs::is_directory(a.natif("s")));
     EXPECT_TRUE(existe(dehors.natif("cible/precieux")));
     EXPECT_TRUE(existe(dehors.natif("seul")));
+}
+
+TEST(SuppressionPosix, FermeDeLiensLaisseLeDehorsEntier) {
+    Dehors dehors;
+    Arbre a;
+    a.fichier("f", 1);
+    a.fichier("s/g", 2);
+    fs::create_directory_symlink("/", a.natif("racine"));
+    fs::create_directory_symlink("..", a.natif("s/parent"));
+    fs::create_directory_symlink("../..", a.natif("s/grand-parent"));
+    fs::create_directory_symlink(dehors.a.natif(), a.natif("dehors"));
+    fs::create_directory_symlink(dehors.a.natif("sous"), a.natif("s/dehors-sous"));
+    fs::create_symlink(dehors.a.natif("precieux-0"), a.natif("fichier-dehors"));
+    fs::create_directory_symlink(a.natif(), a.natif("s/soi-meme"));
+    for (const Supprimer& action : {Supprimer{}, Supprimer{"*", 1, 0}, Supprimer{"precieux*", 0, 0}}) {
+        const auto r = appliquer_action(action, a.chemin(), {});
+        ASSERT_TRUE(r.ok()) << r.erreur();
+        EXPECT_EQ(dehors.manques(), "") << action.motif;
+        EXPECT_EQ(r.valeur().echecs, 0u);
+    }
+    EXPECT_FALSE(existe(a.natif("f")));
+    EXPECT_FALSE(existe(a.natif("s/g")));
+    for (const char* lien : {"racine", "s/parent", "s/grand-parent", "dehors", "s/dehors-sous", "fichier-dehors"})
+        EXPECT_TRUE(fs::is_symlink(a.natif(lien))) << lien;
+}
+
+// A sub-folder swapped for a link to the outside between the listing of its
+// parent and its opening: what the attacker of a shared Temp folder does.
+TEST(SuppressionPosix, DossierRemplaceParUnLienEnCoursDeParcours) {
+    Dehors dehors;
+    Arbre a;
+    a.fichier("s/f", 1);
+    a.fichier("t/u/g", 1);
+    std::vector<std::string> vus;
+    crochet_avant_entree = [&](const std::string& chemin) {
+        vus.push_back(chemin);
+        for (const std::string rel : {"s", "t/u"}) {
+            if (chemin != a.chemin(rel)) continue;
+            fs::rename(a.natif(rel), a.natif(rel + "-parti"));
+            fs::create_directory_symlink(dehors.a.natif(), a.natif(rel));
+        }
+    };
+    const auto r = appliquer_action(Supprimer{}, a.chemin(), {});
+    crochet_avant_entree = nullptr;
+    ASSERT_TRUE(r.ok()) << r.erreur();
+    EXPECT_EQ(dehors.manques(), "");
+    // Both swaps were made, and each link was left alone uncounted.
+    EXPECT_EQ(vus.size(), 3u);
+    EXPECT_TRUE(fs::is_symlink(a.natif("s")));
+    EXPECT_TRUE(fs::is_symlink(a.natif("t/u")));
+    EXPECT_EQ(r.valeur().echecs, 0u);
+    EXPECT_TRUE(existe(a.natif("s-parti/f")));
+}
+
+TEST(SuppressionPosix, DossierRemplaceParUnFichierEnCoursDeParcours) {
+    // What is no folder any more is not entered: counted, not deleted.
+    Arbre a;
+    a.fichier("s/f", 1);
+    crochet_avant_entree = [&](const std::string&) {
+        fs::rename(a.natif("s"), a.natif("s-parti"));
+        std::ofstream(a.natif("s")) << "x";
+    };
+    const auto r = appliquer_action(Supprimer{}, a.chemin(), {});
+    crochet_avant_entree = nullptr;
+    ASSERT_TRUE(r.ok()) << r.erreur();
+    EXPECT_EQ(r.valeur(), (ResultatAction{"", 0, 0, 1}));
+    EXPECT_TRUE(existe(a.natif("s")));
+}
+
+TEST(SuppressionPosix, EchangesDeLiensPendantLesNettoyages) {
+    // Another process swaps the target's sub-folders for links to the
+    // outside as fast as it can while clean-ups run; however the two
+    // interleave, nothing outside is lost.
+    Dehors dehors;
+    Arbre a;
+    std::atomic<bool> fin{false};
+    std::vector<std::thread> attaquants;
+    for (int t = 0; t < 4; ++t) {
+        attaquants.emplace_back([&, t] {
+            const fs::path d = a.natif("d" + std::to_string(t));
+            const fs::path cache = a.natif(".cache" + std::to_string(t));
+            std::error_code ec;
+            while (!fin.load()) {
+                fs::create_directories(d / "x", ec);
+                std::ofstream(d / "x" / "f", std::ios::binary) << "y";
+                fs::remove_all(cache, ec);
+                fs::rename(d, cache, ec);
+                fs::create_directory_symlink(dehors.a.natif(), d, ec);
+                fs::remove(d, ec);
+            }
+        });
+    }
+    for (int essai = 0; essai < 400; ++essai) {
+        const auto r = appliquer_action(Supprimer{}, a.chemin(), {});
+        ASSERT_TRUE(r.ok()) << r.erreur();
+        if (!dehors.manques().empty()) break;
+    }
+    fin.store(true);
+    for (auto& t : attaquants) t.join();
+    EXPECT_EQ(dehors.manques(), "");
+}
+
+TEST(SuppressionPosix, MontageLieDansLaCibleLaisse) {
+    // A bind mount of an outside folder keeps the device number: only the
+    // mount ID tells it apart. Made in a private mount namespace of a child,
+    // so that nothing of it outlives the test.
+    Dehors dehors;
+    Arbre a;
+    a.fichier("f", 1);
+    a.dossier("monte");
+    a.fichier("s/f", 1);
+    a.fichier("s/fichier-monte", 0);
+    std::string pourquoi;
+    const auto t = dans_un_enfant(
+        [&] {
+            return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount(dehors.a.natif().c_str(), a.natif("monte").c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                   ::mount(dehors.a.natif("precieux-1").c_str(), a.natif("s/fichier-monte").c_str(), nullptr, MS_BIND,
+                           nullptr) == 0;
+        },
+        [&] {
+            struct stat m, p;
+            if (::stat(a.natif("monte").c_str(), &m) != 0 || ::stat(a.natif().c_str(), &p) != 0) return std::string("?");
+            const std::string meme = m.st_dev == p.st_dev ? "meme " : "autre ";
+            return meme + decrire(appliquer_action(Supprimer{}, a.chemin(), {}));
+        });
+    if (!t) GTEST_SKIP() << "no private mount namespace with bind mounts here";
+    // The mounted folder and the mounted file are left alone, not counted.
+    EXPECT_EQ(*t, "meme 2 2 0");
+    EXPECT_EQ(dehors.manques(), "");
+    EXPECT_TRUE(fs::is_directory(a.natif("monte")));
+}
+
+TEST(SuppressionPosix, LienDurVersUnFichierEnLectureSeuleDehors) {
+    // The link inside goes; the file outside keeps its mode and content.
+    Arbre dehors;
+    const fs::path protege = dehors.natif("protege");
+    std::ofstream(protege, std::ios::binary) << "intact";
+    ::chmod(protege.c_str(), 0444);
+    Arbre a;
+    a.dossier("s");
+    fs::create_hard_link(protege, a.natif("s/lien"));
+    Arbre b;
+    fs::create_hard_link(protege, b.natif("seul"));
+    const auto r = appliquer_action(Supprimer{}, a.chemin(), {});
+    EXPECT_EQ(decrire(r), "1 6 0");
+    const auto f = appliquer_action(Supprimer{}, b.chemin("seul"), {});
+    EXPECT_EQ(decrire(f), "1 6 0");
+    struct stat st;
+    ASSERT_EQ(::stat(protege.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(contenu(protege), "intact");
+}
+
+TEST(SuppressionPosix, LienVersUnDossierProtegeOuLaRacine) {
+    // A full wipe is judged on the folder the path really is.
+    Arbre lecteur;
+    lecteur.fichier("Windows/garde.dll", 1);
+    lecteur.dossier("Temp");
+    test::VariableTemp table("TOLVEX_LECTEURS", "C:=" + fs::canonical(lecteur.racine()).string());
+    test::VariableTemp windir("WINDIR", "C:\\Windows");
+    fs::create_directory_symlink(lecteur.natif("Windows"), lecteur.natif("Temp/vers-windows"));
+    fs::create_directory_symlink(lecteur.natif(), lecteur.natif("Temp/vers-racine"));
+    fs::create_directory_symlink("../Windows/", lecteur.natif("Temp/relatif"));
+    struct Cas {
+        const char* chemin;
+        const char* raison;
+    } const cas[] = {
+        {"C:\\Temp\\vers-windows", "refused: protected folder (C:\\Temp\\vers-windows)"},
+        {"C:\\Temp\\relatif\\", "refused: protected folder (C:\\Temp\\relatif\\)"},
+        {"C:\\Temp\\vers-racine", "refused: drive root"},
+    };
+    Langue l(true);
+    for (const auto& c : cas) {
+        for (const char* motif : {"*", "**", "*.*"}) {
+            const auto r = appliquer_action(Supprimer{motif, 0, 0}, c.chemin, {});
+            ASSERT_FALSE(r.ok()) << c.chemin << " " << motif;
+            EXPECT_EQ(r.erreur(), c.raison) << motif;
+        }
+    }
+    EXPECT_TRUE(existe(lecteur.natif("Windows/garde.dll")));
 }
 
 TEST(SuppressionPosix, DepartQuiEstUnLienVersUnDossier) {
