@@ -265,6 +265,42 @@ TEST(Suppression, DossierProtegeRefuseSousDossierPermis) {
     EXPECT_TRUE(existe(a.natif("Windows/garde.dll")));
 }
 
+TEST(Suppression, DossierProtegeSousSesGraphiesEtSesMotifsComplets) {
+    // Every motif that every name matches, with no age or size, is a full
+    // wipe; the refusal names the path as given.
+    Arbre a;
+    a.fichier("Windows/garde.dll", 1);
+    a.fichier("Windows/System32/noyau.dll", 1);
+    test::VariableTemp windir("WINDIR", a.chemin("Windows"));
+    std::string oblique = a.chemin("Windows");
+    for (char& c : oblique)
+        if (c == '\\') c = '/';
+    const std::string graphies[] = {a.chemin("Windows"), oblique, a.chemin("Windows") + "\\",
+                                    a.chemin("Windows/System32")};
+    Langue l(false);
+    for (const std::string& g : graphies) {
+        for (const char* motif : {"*", "**", "***", "*.*"}) {
+            const auto r = appliquer_action(Supprimer{motif, 0, 0}, g, {});
+            ASSERT_FALSE(r.ok()) << g << " " << motif;
+            EXPECT_EQ(r.erreur(), "refusé : dossier protégé (" + g + ")");
+        }
+    }
+    EXPECT_TRUE(existe(a.natif("Windows/garde.dll")));
+    EXPECT_TRUE(existe(a.natif("Windows/System32/noyau.dll")));
+}
+
+TEST(Suppression, MotifsCompletsRetirentLesDossiersVides) {
+    for (const char* motif : {"**", "*.*"}) {
+        Arbre a;
+        a.fichier("s/t/f.txt", 1);
+        a.fichier("u/g.log", 1);
+        const auto r = appliquer_action(Supprimer{motif, 0, 0}, a.chemin(), {});
+        ASSERT_TRUE(r.ok()) << r.erreur();
+        EXPECT_EQ(r.valeur().fichiers, 2u) << motif;
+        EXPECT_TRUE(fs::is_empty(a.natif())) << motif;
+    }
+}
+
 TEST(Suppression, NomsUnicodeEtBlancs) {
     Arbre a;
     a.fichier("dossier à blancs/l'été ’23.txt", 4);

@@ -4,7 +4,9 @@
 // the nobody account).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <stdio.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -186,30 +188,34 @@ TEST(SuppressionPosix, DossierRemplaceParUnFichierEnCoursDeParcours) {
 }
 
 TEST(SuppressionPosix, EchangesDeLiensPendantLesNettoyages) {
-    // Another process swaps the target's sub-folders for links to the
-    // outside as fast as it can while clean-ups run; however the two
-    // interleave, nothing outside is lost.
+    // Other threads swap the target's sub-folders with links to the outside
+    // (an atomic exchange of the two names) as fast as they can while
+    // clean-ups run; however the two interleave, nothing outside is lost.
     Dehors dehors;
     Arbre a;
     std::atomic<bool> fin{false};
     std::vector<std::thread> attaquants;
     for (int t = 0; t < 4; ++t) {
         attaquants.emplace_back([&, t] {
-            const fs::path d = a.natif("d" + std::to_string(t));
-            const fs::path cache = a.natif(".cache" + std::to_string(t));
+            const fs::path d = a.natif("d" + std::to_string(t)), l = a.natif("l" + std::to_string(t));
             std::error_code ec;
             while (!fin.load()) {
-                fs::create_directories(d / "x", ec);
-                std::ofstream(d / "x" / "f", std::ios::binary) << "y";
-                fs::remove_all(cache, ec);
-                fs::rename(d, cache, ec);
-                fs::create_directory_symlink(dehors.a.natif(), d, ec);
-                fs::remove(d, ec);
+                // What a clean-up removed is made again.
+                if (!fs::exists(fs::symlink_status(d, ec)) && !fs::exists(fs::symlink_status(l, ec))) {
+                    fs::create_directory(d, ec);
+                    fs::create_directory_symlink(dehors.a.natif(), l, ec);
+                } else if (!fs::exists(fs::symlink_status(d, ec)) || !fs::exists(fs::symlink_status(l, ec))) {
+                    fs::remove(d, ec);
+                    fs::remove(l, ec);
+                    continue;
+                }
+                ::renameat2(AT_FDCWD, d.c_str(), AT_FDCWD, l.c_str(), RENAME_EXCHANGE);
             }
         });
     }
+    const Supprimer actions[] = {Supprimer{"precieux*", 0, 0}, Supprimer{}};
     for (int essai = 0; essai < 400; ++essai) {
-        const auto r = appliquer_action(Supprimer{}, a.chemin(), {});
+        const auto r = appliquer_action(actions[essai % 2], a.chemin(), {});
         ASSERT_TRUE(r.ok()) << r.erreur();
         if (!dehors.manques().empty()) break;
     }
@@ -298,6 +304,30 @@ TEST(SuppressionPosix, LienVersUnDossierProtegeOuLaRacine) {
         }
     }
     EXPECT_TRUE(existe(lecteur.natif("Windows/garde.dll")));
+}
+
+TEST(SuppressionPosix, DossierProtegeSousDesGraphiesQueLeSystemeResout) {
+    // Spellings that reach the folder here, each refused, nothing deleted.
+    Arbre a;
+    a.fichier("Windows/garde.dll", 1);
+    a.fichier("Windows/System32/noyau.dll", 1);
+    a.dossier("Temp");
+    test::VariableTemp windir("WINDIR", a.chemin("Windows"));
+    const std::string w = a.chemin("Windows");
+    std::string double_barre;
+    for (const char c : w) double_barre += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    const std::string graphies[] = {double_barre, w + "\\.", w + "\\System32\\..", a.chemin("Temp") + "\\..\\Windows",
+                                    w + "\\System32\\.\\", a.chemin("Temp/../Windows/System32")};
+    Langue l(true);
+    for (const std::string& g : graphies) {
+        for (const char* motif : {"*", "**", "*.*"}) {
+            const auto r = appliquer_action(Supprimer{motif, 0, 0}, g, {});
+            ASSERT_FALSE(r.ok()) << g << " " << motif;
+            EXPECT_EQ(r.erreur(), "refused: protected folder (" + g + ")");
+        }
+    }
+    EXPECT_TRUE(existe(a.natif("Windows/garde.dll")));
+    EXPECT_TRUE(existe(a.natif("Windows/System32/noyau.dll")));
 }
 
 TEST(SuppressionPosix, DepartQuiEstUnLienVersUnDossier) {
