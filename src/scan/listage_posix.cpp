@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "commun/chemin.hpp"
+#include "commun/montage_posix.hpp"
 #include "scan/listage.hpp"
 
 namespace tolvex {
@@ -47,8 +48,11 @@ bool lister_dossier(const CheminNatif& dossier, RecepteurListage& recepteur) {
     // listing are tested for links and mount points.
     Descripteur fd(::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) return false;
-    struct stat st_dossier;
-    if (::fstat(fd.get(), &st_dossier) != 0) return false;
+    // A mount point is told by its mount ID: a bind mount of a folder of
+    // the same file system keeps the device number.
+    struct statx sx_dossier;
+    if (statx_entree(fd.get(), "", sx_dossier) != 0) return false;
+    const std::uint64_t montage = montage_de(sx_dossier);
 
     std::unique_ptr<char[]> tampon(new char[taille_tampon]);
     for (;;) {
@@ -64,26 +68,26 @@ bool lister_dossier(const CheminNatif& dossier, RecepteurListage& recepteur) {
             const char* nom = d->d_name;
             if (nom[0] == '.' && (nom[1] == 0 || (nom[1] == '.' && nom[2] == 0))) continue;
 
-            struct stat st;
-            if (::fstatat(fd.get(), nom, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            struct statx sx;
+            if (statx_entree(fd.get(), nom, sx) != 0) {
                 // Removed since the listing: it is simply gone. Anything else
                 // (a folder without search right) leaves the sizes unknown.
                 if (errno == ENOENT) continue;
                 return false;
             }
             EntreeListage e{std::string_view(nom, std::strlen(nom)), 0, false, false};
-            if (S_ISDIR(st.st_mode)) {
+            if (S_ISDIR(sx.stx_mode)) {
                 e.dossier = true;
-                e.reparse = st.st_dev != st_dossier.st_dev;
-            } else if (S_ISLNK(st.st_mode)) {
+                e.reparse = montage_de(sx) != montage;
+            } else if (S_ISLNK(sx.stx_mode)) {
                 // A link to a folder is dropped like a junction; a link to
                 // anything else counts as a file of its own size.
                 struct stat cible;
                 e.reparse = true;
                 e.dossier = ::fstatat(fd.get(), nom, &cible, 0) == 0 && S_ISDIR(cible.st_mode);
-                e.taille = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+                e.taille = sx.stx_size;
             } else {
-                e.taille = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+                e.taille = sx.stx_size;
             }
             recepteur.recevoir(e);
         }

@@ -95,6 +95,35 @@ TEST(ListagePosix, PointDeMontageLaisse) {
     EXPECT_EQ(b.arbre.dossiers, 1u);
 }
 
+TEST(ListagePosix, MontageLieLaisse) {
+    // A bind mount of a folder of the same file system keeps the device
+    // number: only the mount ID tells it apart.
+    Fixture f;
+    f.fichier("a", 1);
+    f.fichier("ailleurs/dedans", 1000);
+    f.fichier("ailleurs/sous/aussi", 1000);
+    const fs::path monte = f.dossier("monte");
+    const fs::path ailleurs = f.natif() / "ailleurs";
+    if (::mount(ailleurs.c_str(), monte.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    struct Demontage {
+        std::string chemin;
+        ~Demontage() { ::umount2(chemin.c_str(), MNT_DETACH); }
+    } demontage{monte.string()};
+    struct stat m, racine;
+    ASSERT_EQ(::stat(monte.c_str(), &m), 0);
+    ASSERT_EQ(::stat(f.natif().c_str(), &racine), 0);
+    EXPECT_EQ(m.st_dev, racine.st_dev);
+
+    Progression p;
+    const Analyse a = scanner_lecteur(f.chemin(), p);
+    ASSERT_EQ(a.arbre.enfants.size(), 1u);
+    EXPECT_EQ(a.arbre.enfants[0].nom, "ailleurs");
+    EXPECT_EQ(a.arbre.dossiers, 2u);
+    EXPECT_EQ(a.arbre.fichiers, 3u);
+    EXPECT_EQ(a.arbre.octets, 2001u);
+}
+
 TEST(ListagePosix, RacineQuiEstUnLien) {
     Fixture f;
     f.fichier("vrai/a", 4);
