@@ -33,6 +33,14 @@ inline std::string texte_console(std::string octets) {
     return etroit(texte);
 }
 
+// The system folder (System32), from GetSystemDirectoryW; empty when the
+// system does not say.
+inline std::wstring dossier_systeme() {
+    wchar_t tampon[MAX_PATH + 1];
+    const UINT n = GetSystemDirectoryW(tampon, MAX_PATH + 1);
+    return n > 0 && n <= MAX_PATH ? std::wstring(tampon, n) : std::wstring();
+}
+
 struct Poignee {
     HANDLE h = nullptr;
     Poignee() = default;

@@ -29,10 +29,13 @@ struct Execution {
     std::string erreurs;
 };
 
-// Runs a program hidden, input closed, both output streams captured, and
+// Runs a program of the system folder hidden, input closed, both output streams captured, and
 // waits for it. On a start failure, the system's error text.
 Resultat<Execution> executer(std::string_view programme, const std::vector<std::string>& arguments) {
-    std::wstring ligne = large(construire_ligne_commande(programme, arguments));
+    // From the system folder by its full path: an elevated process must not
+    // run a copy found first in PATH or in the current folder.
+    const std::wstring application = dossier_systeme() + L"\\" + large(programme);
+    std::wstring ligne = large(construire_ligne_commande(etroit(application), arguments));
     Poignee sortie_l, sortie_e, erreur_l, erreur_e;
     SECURITY_ATTRIBUTES heritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     if (!CreatePipe(&sortie_l.h, &sortie_e.h, &heritable, 0) || !CreatePipe(&erreur_l.h, &erreur_e.h, &heritable, 0))
@@ -48,8 +51,8 @@ Resultat<Execution> executer(std::string_view programme, const std::vector<std::
     si.hStdOutput = sortie_e.h;
     si.hStdError = erreur_e.h;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
-                        nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(application.c_str(), ligne.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &si, &pi))
         return Erreur{texte_erreur_systeme(GetLastError())};
     Poignee processus(pi.hProcess), fil(pi.hThread);
     sortie_e.fermer();

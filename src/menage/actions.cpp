@@ -51,7 +51,7 @@ void parcourir(const DossierMenage& dossier, const std::string& chemin, const Fi
             // Opened through its parent and checked on its own handle: what
             // the listing saw may have been swapped since.
             DossierMenage sous;
-            const IssueEntree ouverture = ouvrir_sous_dossier(dossier, e.nom, f.retirer_vides, sous);
+            const IssueEntree ouverture = ouvrir_sous_dossier(dossier, e, f.retirer_vides, sous);
             if (ouverture == IssueEntree::echec) ++r.echecs;
             if (ouverture != IssueEntree::faite) continue;
             parcourir(sous, chemin_entree, f, r);
@@ -65,7 +65,7 @@ void parcourir(const DossierMenage& dossier, const std::string& chemin, const Fi
         if (!comparer_motif(f.motif, nom_texte)) continue;
         if (a.taille < f.taille_min) continue;
         if (f.filtre_age && a.ecriture > f.limite) continue;
-        switch (effacer_dans(dossier, e.nom)) {
+        switch (effacer_dans(dossier, e)) {
             case IssueEntree::faite:
                 ++r.fichiers;
                 r.octets += a.taille;

@@ -154,13 +154,15 @@ std::optional<std::vector<EntreeMenage>> lister_entrees(const DossierMenage& dos
             continue;
         }
         e.attributs = depuis_statx(sx);
+        e.identite = sx.stx_ino;
         // A mount point, of a folder or of a single file, is left alone.
         if (montage_de(sx) != dossier.montage_) e.attributs.attributs |= attribut_reparse;
     }
     return entrees;
 }
 
-IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, bool, DossierMenage& sous) {
+IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage& entree, bool, DossierMenage& sous) {
+    const NatifMenage& nom = entree.nom;
     const int fd = ::openat(fd_de(parent), nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         // A link by now (refused as ELOOP, or as ENOTDIR with O_DIRECTORY)
@@ -172,14 +174,19 @@ IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const NatifMenage& 
     }
     DossierMenage d;
     d.poignee_ = fd;
-    if (!lire_montage(fd, d.montage_)) return IssueEntree::echec;
+    struct statx sx;
+    if (statx_entree(fd, "", sx) != 0 || !S_ISDIR(sx.stx_mode)) return IssueEntree::echec;
+    d.montage_ = montage_de(sx);
     // Mounted there since the listing.
     if (d.montage_ != parent.montage_) return IssueEntree::laissee;
+    // Another folder moved in under the name since the listing.
+    if (sx.stx_ino != entree.identite) return IssueEntree::echec;
     sous = std::move(d);
     return IssueEntree::faite;
 }
 
-IssueEntree effacer_dans(const DossierMenage& dossier, const NatifMenage& nom) {
+IssueEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree) {
+    const NatifMenage& nom = entree.nom;
     // unlinkat removes the name in this very folder whatever it stands for
     // by now (a link goes, not its target), needs no change of mode for a
     // read-only file, and refuses a folder and a mount point.

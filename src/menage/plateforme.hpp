@@ -70,6 +70,9 @@ struct EntreeMenage {
     NatifMenage nom;
     AttributsFichier attributs;
     bool lu = true;
+    // The file's identity as the listing saw it (file ID, inode); 0 when the
+    // system gave none. What is opened later under the name must be it.
+    std::uint64_t identite = 0;
 };
 
 // What became of an entry the walk reached through its folder's handle.
@@ -88,14 +91,15 @@ Resultat<DossierMenage> ouvrir_depart(const NatifMenage& chemin);
 std::optional<std::vector<EntreeMenage>> lister_entrees(const DossierMenage& dossier);
 // A sub-folder opened relative to its parent without following a link, and
 // checked on its own handle to be a folder, neither a reparse point nor on
-// another mount. pour_retirer asks for the right to remove it afterwards.
-IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, bool pour_retirer,
+// another mount, and still the one the listing gave. pour_retirer asks for
+// the right to remove it afterwards.
+IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage& entree, bool pour_retirer,
                                 DossierMenage& sous);
-// Deletes the file nom of dossier through its folder's handle, after
-// checking on the file's own handle that it is no folder and no reparse
-// point. A read-only file goes too, with its attributes left as they were
-// unless it goes.
-IssueEntree effacer_dans(const DossierMenage& dossier, const NatifMenage& nom);
+// Deletes the file of the listing through its folder's handle, after
+// checking on the file's own handle that it is no folder, no reparse point,
+// and still the one the listing gave. A read-only file goes too, with its
+// attributes left as they were unless it goes.
+IssueEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree);
 // Removes the sub-folder nom of parent, held open as sous, once emptied;
 // fails while anything is left inside. sous is closed.
 bool retirer_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, DossierMenage& sous);

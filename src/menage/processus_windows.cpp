@@ -13,6 +13,7 @@
 #include "demarrage/drapeaux.hpp"
 #include "menage/ligne_commande.hpp"
 #include "menage/plateforme.hpp"
+#include "menage/programmes_windows.hpp"
 
 namespace tolvex {
 namespace {
@@ -30,14 +31,11 @@ bool est_fichier(const std::wstring& chemin) {
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::wstring dossier_systeme(UINT (*lire)(LPWSTR, UINT)) {
+std::wstring dossier_windows() {
     wchar_t tampon[MAX_PATH + 1];
-    const UINT n = lire(tampon, MAX_PATH + 1);
+    const UINT n = GetWindowsDirectoryW(tampon, MAX_PATH + 1);
     return n > 0 && n <= MAX_PATH ? std::wstring(tampon, n) : std::wstring();
 }
-
-UINT systeme(LPWSTR t, UINT n) { return GetSystemDirectoryW(t, n); }
-UINT windows(LPWSTR t, UINT n) { return GetWindowsDirectoryW(t, n); }
 
 std::vector<std::wstring> decouper(std::string_view liste) {
     std::vector<std::wstring> parties;
@@ -54,12 +52,22 @@ std::vector<std::wstring> decouper(std::string_view liste) {
     return parties;
 }
 
-// The file a program name stands for. A name with a folder is taken as it
-// is, or with one of the PATHEXT extensions; a bare name is looked for in
-// the PATH folders, then the system folders, each with those extensions
-// (npm gives npm.cmd), the name as written first when it has an extension.
-// A name found nowhere is a start error, as CreateProcessW's own search
-// would run a batch file without the care it needs.
+}  // namespace
+
+std::optional<std::wstring> outil_systeme(std::string_view programme) {
+    static constexpr std::string_view outils[] = {"cmd", "powershell", "dism", "schtasks"};
+    std::string_view base = programme;
+    if (base.size() > 4 && egal_ascii_sans_casse(base.substr(base.size() - 4), ".exe")) base.remove_suffix(4);
+    for (const std::string_view o : outils) {
+        if (!egal_ascii_sans_casse(base, o)) continue;
+        const std::wstring systeme = dossier_systeme();
+        if (systeme.empty()) return std::nullopt;
+        const std::wstring exe = large(o) + L".exe";
+        return o == "powershell" ? systeme + L"\\WindowsPowerShell\\v1.0\\" + exe : systeme + L"\\" + exe;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::wstring> trouver_programme(std::string_view programme) {
     const std::wstring nom = large(programme);
     const std::size_t separateur = nom.find_last_of(L"\\/:");
@@ -83,10 +91,15 @@ std::optional<std::wstring> trouver_programme(std::string_view programme) {
     };
 
     if (separateur != std::wstring::npos) return essayer(nom);
-    std::vector<std::wstring> dossiers;
-    if (const auto path = lire_variable("PATH")) dossiers = decouper(*path);
-    dossiers.push_back(dossier_systeme(systeme));
-    dossiers.push_back(dossier_systeme(windows));
+    if (auto outil = outil_systeme(programme)) {
+        if (est_fichier(*outil)) return outil;
+        return std::nullopt;
+    }
+    // The system's folders before PATH, which a user may have put a folder
+    // of their own in front of.
+    std::vector<std::wstring> dossiers = {dossier_systeme(), dossier_windows()};
+    if (const auto path = lire_variable("PATH"))
+        for (auto& d : decouper(*path)) dossiers.push_back(std::move(d));
     for (const auto& d : dossiers) {
         if (d.empty()) continue;
         const bool barre = d.back() == L'\\' || d.back() == L'/';
@@ -95,7 +108,6 @@ std::optional<std::wstring> trouver_programme(std::string_view programme) {
     return std::nullopt;
 }
 
-}  // namespace
 
 std::string chemin_pour_programme(std::string_view chemin) { return std::string(chemin); }
 
@@ -111,7 +123,7 @@ Resultat<ExecutionBrute> lancer_programme(std::string_view programme, const std:
     if (est_fichier_commandes(etroit(*trouve))) {
         // A batch file only runs through cmd.exe, which reads the line by its
         // own rules.
-        application = dossier_systeme(systeme) + L"\\cmd.exe";
+        application = dossier_systeme() + L"\\cmd.exe";
         auto l = ligne_commande_cmd(etroit(application), etroit(*trouve), arguments, anglais.load());
         if (!l) return Erreur{l.erreur()};
         ligne = std::move(l.valeur());

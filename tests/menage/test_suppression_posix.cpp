@@ -121,27 +121,34 @@ TEST(SuppressionPosix, LiensNiSuivisNiSupprimes) {
 }
 
 TEST(SuppressionPosix, FermeDeLiensLaisseLeDehorsEntier) {
+    // Every link leads somewhere inside one sandbox, so that a walk that
+    // followed one could only harm the test's own files: the sandbox root
+    // stands for the root of the disk.
+    Arbre bac;
     Dehors dehors;
-    Arbre a;
-    a.fichier("f", 1);
-    a.fichier("s/g", 2);
-    fs::create_directory_symlink("/", a.natif("racine"));
-    fs::create_directory_symlink("..", a.natif("s/parent"));
-    fs::create_directory_symlink("../..", a.natif("s/grand-parent"));
-    fs::create_directory_symlink(dehors.a.natif(), a.natif("dehors"));
-    fs::create_directory_symlink(dehors.a.natif("sous"), a.natif("s/dehors-sous"));
-    fs::create_symlink(dehors.a.natif("precieux-0"), a.natif("fichier-dehors"));
-    fs::create_directory_symlink(a.natif(), a.natif("s/soi-meme"));
+    const fs::path cible = bac.dossier("cible");
+    std::ofstream(bac.natif("precieux-bac"), std::ios::binary) << "garde";
+    std::ofstream(cible / "f", std::ios::binary) << "x";
+    fs::create_directories(cible / "s");
+    std::ofstream(cible / "s" / "g", std::ios::binary) << "xy";
+    fs::create_directory_symlink(bac.natif(), cible / "racine");
+    fs::create_directory_symlink("..", cible / "s" / "parent");
+    fs::create_directory_symlink("../..", cible / "s" / "grand-parent");
+    fs::create_directory_symlink(dehors.a.natif(), cible / "dehors");
+    fs::create_directory_symlink(dehors.a.natif("sous"), cible / "s" / "dehors-sous");
+    fs::create_symlink(dehors.a.natif("precieux-0"), cible / "fichier-dehors");
+    fs::create_directory_symlink(cible, cible / "s" / "soi-meme");
     for (const Supprimer& action : {Supprimer{}, Supprimer{"*", 1, 0}, Supprimer{"precieux*", 0, 0}}) {
-        const auto r = appliquer_action(action, a.chemin(), {});
+        const auto r = appliquer_action(action, bac.chemin("cible"), {});
         ASSERT_TRUE(r.ok()) << r.erreur();
         EXPECT_EQ(dehors.manques(), "") << action.motif;
+        EXPECT_EQ(contenu(bac.natif("precieux-bac")), "garde");
         EXPECT_EQ(r.valeur().echecs, 0u);
     }
-    EXPECT_FALSE(existe(a.natif("f")));
-    EXPECT_FALSE(existe(a.natif("s/g")));
+    EXPECT_FALSE(existe(cible / "f"));
+    EXPECT_FALSE(existe(cible / "s" / "g"));
     for (const char* lien : {"racine", "s/parent", "s/grand-parent", "dehors", "s/dehors-sous", "fichier-dehors"})
-        EXPECT_TRUE(fs::is_symlink(a.natif(lien))) << lien;
+        EXPECT_TRUE(fs::is_symlink(cible / natif_u8(lien))) << lien;
 }
 
 // A sub-folder swapped for a link to the outside between the listing of its

@@ -1,14 +1,181 @@
 // What only the Windows build can show: a file held open by another
-// handle, which DeleteFileW refuses.
+// handle, hard links, short names, and (under Wine, whose API makes none)
+// links made as POSIX links, which Wine shows as reparse points.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "aide/wine.hpp"
+#include "commun/chemin.hpp"
+#include "commun/outils_windows.hpp"
 #include "menage/actions.hpp"
 #include "outils.hpp"
 
 namespace tolvex::essai_menage {
 namespace {
+
+bool existe(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+std::string contenu(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The Unix path Wine gives a Windows one.
+std::string chemin_unix(const fs::path& p) {
+    using Fonction = char* (*)(const wchar_t*);
+    const auto f = reinterpret_cast<Fonction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!f) return {};
+    char* u = f(p.c_str());
+    if (!u) return {};
+    std::string s = u;
+    HeapFree(GetProcessHeap(), 0, u);
+    return s;
+}
+
+// A POSIX link lien -> cible made by the Unix ln, which Wine starts as a
+// Unix program; true once the link is there. Wine shows such a link to a
+// folder as a reparse point, but the C++ library's remove_all, which the
+// fixtures end with, follows it: a link made here must never lead out of
+// the test's own folders, nor to one of its own ancestors.
+bool lien_posix(const std::string& cible, const fs::path& lien) {
+    const std::string u = chemin_unix(lien.parent_path());
+    if (u.empty()) return false;
+    const auto l = lien.filename().u8string();
+    std::wstring ligne = L"ln -s \"" + large(cible) + L"\" \"" + large(u) + L"/" +
+                         large(std::string(l.begin(), l.end())) + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(L"Z:\\bin\\ln", ligne.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &si, &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // Wine does not always wait for a Unix child: the link is looked for.
+    for (int i = 0; i < 500 && !existe(lien); ++i) Sleep(10);
+    return existe(lien);
+}
+
+// Ten files that must survive every clean-up of the tests below.
+struct Dehors {
+    Arbre a;
+    Dehors() {
+        for (int i = 0; i < 10; ++i) std::ofstream(a.fichier("sous/precieux-" + std::to_string(i)), std::ios::binary) << i;
+    }
+    std::string manques() const {
+        std::string m;
+        for (int i = 0; i < 10; ++i) {
+            const fs::path p = a.natif("sous/precieux-" + std::to_string(i));
+            if (!existe(p) || contenu(p) != std::to_string(i)) m += " " + std::to_string(i);
+        }
+        return m;
+    }
+};
+
+TEST(SuppressionWindows, LienDurVersUnFichierEnLectureSeuleDehors) {
+    // The link inside goes; the file outside keeps its read-only attribute
+    // and its content.
+    Arbre dehors;
+    const fs::path protege = dehors.natif("protege");
+    std::ofstream(protege, std::ios::binary) << "intact";
+    ASSERT_TRUE(SetFileAttributesW(protege.c_str(), FILE_ATTRIBUTE_READONLY));
+    Arbre a;
+    a.dossier("s");
+    ASSERT_TRUE(CreateHardLinkW(a.natif("s/lien").c_str(), protege.c_str(), nullptr));
+    Arbre b;
+    ASSERT_TRUE(CreateHardLinkW(b.natif("seul").c_str(), protege.c_str(), nullptr));
+    const auto r = appliquer_action(Supprimer{}, a.chemin(), {});
+    ASSERT_TRUE(r.ok()) << r.erreur();
+    EXPECT_EQ(r.valeur(), (ResultatAction{"", 1, 6, 0}));
+    const auto f = appliquer_action(Supprimer{}, b.chemin("seul"), {});
+    ASSERT_TRUE(f.ok()) << f.erreur();
+    EXPECT_FALSE(existe(a.natif("s/lien")));
+    EXPECT_FALSE(existe(b.natif("seul")));
+    const DWORD attributs = GetFileAttributesW(protege.c_str());
+    ASSERT_NE(attributs, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributs & FILE_ATTRIBUTE_READONLY) << attributs;
+    EXPECT_EQ(contenu(protege), "intact");
+    SetFileAttributesW(protege.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(SuppressionWindows, NomCourtDUnDossierProtege) {
+    Arbre a;
+    a.fichier("Dossier du système/garde.dll", 1);
+    wchar_t court[MAX_PATH];
+    const DWORD n = GetShortPathNameW(a.natif("Dossier du système").c_str(), court, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) GTEST_SKIP() << "no short names on this volume";
+    std::string donne = chemin_depuis_natif(fs::path(std::wstring(court, n)));
+    if (donne == a.chemin("Dossier du système")) GTEST_SKIP() << "no short names on this volume";
+    test::VariableTemp windir("WINDIR", a.chemin("Dossier du système"));
+    Langue l(true);
+    const auto r = appliquer_action(Supprimer{}, donne, {});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erreur(), "refused: protected folder (" + donne + ")");
+    EXPECT_TRUE(existe(a.natif("Dossier du système/garde.dll")));
+}
+
+TEST(SuppressionWindows, FermeDeLiensLaisseLeDehorsEntier) {
+    if (!test::sous_wine()) GTEST_SKIP() << "links are made as POSIX links, under Wine";
+    Dehors dehors;
+    Arbre a;
+    a.fichier("f", 1);
+    a.fichier("s/g", 2);
+    const std::string d = chemin_unix(dehors.a.natif());
+    ASSERT_FALSE(d.empty());
+    // Links to the root of the disk or to a parent are left to the native
+    // tests (see lien_posix).
+    ASSERT_TRUE(lien_posix(d, a.natif("dehors")));
+    ASSERT_TRUE(lien_posix(d + "/sous", a.natif("s/dehors-sous")));
+    // No link to a file: Wine shows one as the file itself, and its own
+    // DeleteFileW deletes the target through it.
+    for (const Supprimer& action : {Supprimer{}, Supprimer{"precieux*", 0, 0}}) {
+        const auto r = appliquer_action(action, a.chemin(), {});
+        ASSERT_TRUE(r.ok()) << r.erreur();
+        EXPECT_EQ(dehors.manques(), "") << action.motif;
+    }
+    EXPECT_FALSE(existe(a.natif("s/g")));
+    EXPECT_TRUE(existe(a.natif("dehors")));
+}
+
+TEST(SuppressionWindows, DossierRemplaceParUnLienEnCoursDeParcours) {
+    if (!test::sous_wine()) GTEST_SKIP() << "links are made as POSIX links, under Wine";
+    Dehors dehors;
+    Arbre a;
+    a.fichier("s/f", 1);
+    a.fichier("t/u/g", 1);
+    const std::string d = chemin_unix(dehors.a.natif());
+    ASSERT_FALSE(d.empty());
+    int echanges = 0;
+    crochet_avant_entree = [&](const std::string& chemin) {
+        for (const std::string rel : {"s", "t/u"}) {
+            if (chemin != a.chemin(rel)) continue;
+            fs::rename(a.natif(rel), a.natif(rel + "-parti"));
+            if (lien_posix(d, a.natif(rel))) ++echanges;
+        }
+    };
+    const auto r = appliquer_action(Supprimer{}, a.chemin(), {});
+    crochet_avant_entree = nullptr;
+    ASSERT_TRUE(r.ok()) << r.erreur();
+    EXPECT_EQ(echanges, 2);
+    EXPECT_EQ(dehors.manques(), "");
+    // Windows tells the links on their handles (left alone); Wine opens
+    // them as their targets, told apart from what the listing gave by their
+    // file IDs (counted, not entered).
+    EXPECT_LE(r.valeur().echecs, 2u);
+    EXPECT_FALSE(existe(a.natif("t/u/g")));
+    EXPECT_TRUE(existe(a.natif("s-parti/f")));
+}
 
 TEST(SuppressionWindows, FichierEnCoursDUsageCompteEtSonDossierReste) {
     Arbre a;
