@@ -2,6 +2,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <filesystem>
+
+#include "aide/dossier_temp.hpp"
 #include "aide/wine.hpp"
 #include "commun/utf.hpp"
 #include "demarrage/systeme.hpp"
@@ -58,6 +61,26 @@ TEST(TacheDemarrage, SupprimerUneTacheAbsenteDonneLErreurDeSchtasks) {
         EXPECT_NE(e.front(), ' ');
         EXPECT_NE(e.back(), '\n');
     }
+}
+
+TEST(TacheDemarrage, SchtasksDuDossierSysteme) {
+    // A program that ends with 0 put under the name schtasks.exe first on
+    // PATH and in the current folder, as a user could: the system's own
+    // runs, and deleting a task that does not exist still fails.
+    if (!sous_wine() && verifier_tache_demarrage()) GTEST_SKIP() << "a Tolvex logon task exists on this machine";
+    wchar_t systeme[MAX_PATH + 1];
+    const UINT n = GetSystemDirectoryW(systeme, MAX_PATH + 1);
+    ASSERT_GT(n, 0u);
+    const std::filesystem::path hostname = std::filesystem::path(std::wstring(systeme, n)) / L"hostname.exe";
+    if (!std::filesystem::exists(hostname)) GTEST_SKIP() << "no hostname.exe to stand in";
+    test::DossierTemp dossier;
+    std::filesystem::copy_file(hostname, dossier.natif() / L"schtasks.exe");
+    test::VariableTemp path("PATH", dossier.texte() + ";" + lire_variable("PATH").value_or(""));
+    const auto avant = std::filesystem::current_path();
+    std::filesystem::current_path(dossier.natif());
+    const auto r = configurer_tache_demarrage(false);
+    std::filesystem::current_path(avant);
+    EXPECT_FALSE(r);
 }
 
 TEST(Privilege, SauvegardeActivee) {

@@ -47,12 +47,18 @@ std::string chemin_donne(const Arbre& a, std::string_view rel = {});
 // becomes cargo.exe on Windows).
 std::string nom_doublure(std::string_view programme);
 
+// Platform: whether a copy first on PATH stands in for the system's own
+// tools (powershell.exe, dism.exe); Windows always takes those from the
+// system folder.
+bool outils_systeme_remplacables();
+
 // Copies of the probe under other names in a folder put first on PATH for
 // the test's life.
 class Doublures {
 public:
     Doublures();
     void ajouter(std::string_view programme);
+    const fs::path& dossier() const { return dossier_.natif(); }
 
 private:
     test::DossierTemp dossier_;

@@ -12,6 +12,8 @@ void fixer_ecriture(const fs::path& fichier, std::int64_t t) {
     ASSERT_EQ(::utimensat(AT_FDCWD, fichier.c_str(), temps, AT_SYMLINK_NOFOLLOW), 0);
 }
 
+bool outils_systeme_remplacables() { return true; }
+
 char separateur_path() { return ':'; }
 std::string chemin_sonde() { return TOLVEX_SONDE; }
 std::string chemin_sonde_natif() { return TOLVEX_SONDE; }

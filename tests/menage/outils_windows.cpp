@@ -16,6 +16,8 @@ void fixer_ecriture(const fs::path& fichier, std::int64_t t) {
     ASSERT_TRUE(ok);
 }
 
+bool outils_systeme_remplacables() { return false; }
+
 char separateur_path() { return ';'; }
 
 // The build gives a Unix path; under Wine, Z: is the Unix root.

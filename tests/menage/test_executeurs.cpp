@@ -106,6 +106,8 @@ std::string appel_powershell(const std::string& commande) {
 }
 
 TEST(Executeurs, PowerShellEtActionsQuiLeLancent) {
+    if (!outils_systeme_remplacables())
+        GTEST_SKIP() << "powershell.exe and dism.exe come from the system folder only (see ExecuteursWindows)";
     Doublures d;
     d.ajouter("powershell.exe");
     d.ajouter("dism.exe");
@@ -132,6 +134,8 @@ TEST(Executeurs, PowerShellEtActionsQuiLeLancent) {
 }
 
 TEST(Executeurs, PointDeRestauration) {
+    if (!outils_systeme_remplacables())
+        GTEST_SKIP() << "powershell.exe comes from the system folder only (see ExecuteursWindows)";
     Doublures d;
     d.ajouter("powershell.exe");
     Langue l(false);

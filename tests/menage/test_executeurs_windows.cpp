@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "commun/environnement.hpp"
+#include "commun/outils_windows.hpp"
 #include "menage/executeurs.hpp"
+#include "menage/programmes_windows.hpp"
 #include "outils.hpp"
 
 namespace tolvex::essai_menage {
@@ -35,6 +37,64 @@ TEST(ExecuteursWindows, SortieDesProgrammesConsoleDansLaPageOem) {
     const std::string utf8 = "c3a974c3a920e697a5e69cac";  // "été 日本"
     EXPECT_EQ(executer_programme(chemin_sonde(), {"octets", utf8, acces}),
               (ResultatExecution{true, "été 日本\nAccès refusé."}));
+}
+
+// The current folder set for one test, then put back.
+class DossierCourant {
+public:
+    explicit DossierCourant(const fs::path& p) : avant_(fs::current_path()) { fs::current_path(p); }
+    ~DossierCourant() { fs::current_path(avant_); }
+
+private:
+    fs::path avant_;
+};
+
+TEST(ExecuteursWindows, OutilsDuSystemeQuoiQueContiennentPathEtLeDossierCourant) {
+    // Copies of the probe under the tools' names first on PATH and in the
+    // current folder, as a user could put them: none is taken.
+    Doublures d;
+    for (const char* o : {"cmd.exe", "powershell.exe", "dism.exe", "schtasks.exe", "hostname.exe"}) d.ajouter(o);
+    DossierCourant courant(d.dossier());
+    const std::wstring systeme = dossier_systeme();
+    ASSERT_FALSE(systeme.empty());
+    struct Cas {
+        const char* nom;
+        std::wstring chemin;
+    } const cas[] = {
+        {"cmd.exe", systeme + L"\\cmd.exe"},
+        {"CMD", systeme + L"\\cmd.exe"},
+        {"powershell.exe", systeme + L"\\WindowsPowerShell\\v1.0\\powershell.exe"},
+        {"PowerShell", systeme + L"\\WindowsPowerShell\\v1.0\\powershell.exe"},
+        {"dism.exe", systeme + L"\\dism.exe"},
+        {"DISM.EXE", systeme + L"\\dism.exe"},
+        {"schtasks.exe", systeme + L"\\schtasks.exe"},
+        {"Schtasks", systeme + L"\\schtasks.exe"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(outil_systeme(c.nom).value_or(L"<none>"), c.chemin) << c.nom;
+        // Found when the system has it, and then only there.
+        const auto trouve = trouver_programme(c.nom);
+        if (fs::exists(c.chemin))
+            EXPECT_EQ(trouve.value_or(L"<none>"), c.chemin) << c.nom;
+        else
+            EXPECT_FALSE(trouve.has_value()) << c.nom;
+    }
+    EXPECT_FALSE(outil_systeme("cmd2.exe").has_value());
+    EXPECT_FALSE(outil_systeme("powershell.exe.exe").has_value());
+    // Whatever PATH holds, even nothing.
+    {
+        test::VariableTemp vide("PATH", "");
+        EXPECT_EQ(trouver_programme("cmd.exe").value_or(L"<none>"), systeme + L"\\cmd.exe");
+    }
+    // The real cmd.exe ran, not the probe, which would list its arguments.
+    EXPECT_EQ(executer_programme("cmd.exe", {"/d", "/c", "echo ok"}), (ResultatExecution{true, "ok"}));
+    // Another program of the system folder is taken there before PATH.
+    if (fs::exists(systeme + L"\\hostname.exe"))
+        EXPECT_EQ(trouver_programme("hostname.exe").value_or(L"<none>"), systeme + L"\\hostname.exe");
+    // What only PATH holds is still found there.
+    d.ajouter("outil-tolvex-seul.exe");
+    EXPECT_EQ(trouver_programme("outil-tolvex-seul.exe").value_or(L"<none>"),
+              (d.dossier() / L"outil-tolvex-seul.exe").wstring());
 }
 
 class FichierCommandes : public ::testing::Test {
