@@ -283,35 +283,41 @@ Resultat<void> effacer_fichier(const NatifMenage& chemin) {
     return {};
 }
 
-std::optional<std::string> chemin_reel(const DossierMenage& dossier) {
+namespace {
+
+// A text the system writes into a buffer whose size it asks for: called
+// again with more room while it does not fit; nothing on failure.
+template <class Appel>
+std::optional<std::wstring> lire_texte_systeme(Appel appel) {
     std::wstring t(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = GetFinalPathNameByHandleW(poignee_de(dossier), t.data(), static_cast<DWORD>(t.size()),
-                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD n = appel(t.data(), static_cast<DWORD>(t.size()));
         if (n == 0) return std::nullopt;
         if (n < t.size()) {
             t.resize(n);
-            break;
+            return t;
         }
         t.resize(n + 1);
     }
-    return chemin_depuis_natif(t);
+}
+
+}  // namespace
+
+std::optional<std::string> chemin_reel(const DossierMenage& dossier) {
+    const auto t = lire_texte_systeme([&](wchar_t* tampon, DWORD taille) {
+        return GetFinalPathNameByHandleW(poignee_de(dossier), tampon, taille, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    });
+    if (!t) return std::nullopt;
+    return chemin_depuis_natif(*t);
 }
 
 std::string noms_longs(std::string_view chemin) {
     const NatifMenage natif = vers_natif_menage(chemin);
-    std::wstring t(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetLongPathNameW(natif.c_str(), t.data(), static_cast<DWORD>(t.size()));
-        // Missing or not reachable: judged as written.
-        if (n == 0) return std::string(chemin);
-        if (n < t.size()) {
-            t.resize(n);
-            break;
-        }
-        t.resize(n + 1);
-    }
-    return chemin_depuis_natif(t);
+    const auto t = lire_texte_systeme(
+        [&](wchar_t* tampon, DWORD taille) { return GetLongPathNameW(natif.c_str(), tampon, taille); });
+    // Missing or not reachable: judged as written.
+    if (!t) return std::string(chemin);
+    return chemin_depuis_natif(*t);
 }
 
 std::uint32_t vider_corbeille(std::string_view racine) {
