@@ -82,9 +82,25 @@ constexpr DWORD partage_tout = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_D
 
 HANDLE poignee_de(const DossierMenage& d) { return reinterpret_cast<HANDLE>(d.poignee_); }
 
+// NtCreateFile, taken from ntdll.dll at run time: the program imports only
+// the usual system DLLs.
+using FonctionNtCreateFile = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK,
+                                              PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
+
+FonctionNtCreateFile nt_create_file() {
+    static const auto f = reinterpret_cast<FonctionNtCreateFile>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtCreateFile")));
+    return f;
+}
+
+constexpr NTSTATUS statut_non_implemente = static_cast<NTSTATUS>(0xC0000002);  // STATUS_NOT_IMPLEMENTED
+
 // nom opened relative to the folder handle, a reparse point opened as
 // itself, never followed; the NTSTATUS.
 NTSTATUS ouvrir_relatif(HANDLE dossier, const NatifMenage& nom, ACCESS_MASK acces, HANDLE& h) {
+    h = INVALID_HANDLE_VALUE;
+    const auto creer = nt_create_file();
+    if (!creer) return statut_non_implemente;
     UNICODE_STRING u;
     u.Buffer = const_cast<PWSTR>(nom.c_str());
     u.Length = static_cast<USHORT>(nom.size() * sizeof(wchar_t));
@@ -92,10 +108,9 @@ NTSTATUS ouvrir_relatif(HANDLE dossier, const NatifMenage& nom, ACCESS_MASK acce
     OBJECT_ATTRIBUTES oa;
     InitializeObjectAttributes(&oa, &u, OBJ_CASE_INSENSITIVE, dossier, nullptr);
     IO_STATUS_BLOCK io{};
-    h = INVALID_HANDLE_VALUE;
-    const NTSTATUS s = NtCreateFile(&h, acces | SYNCHRONIZE, &oa, &io, nullptr, 0, partage_tout, FILE_OPEN,
-                                    FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT,
-                                    nullptr, 0);
+    const NTSTATUS s = creer(&h, acces | SYNCHRONIZE, &oa, &io, nullptr, 0, partage_tout, FILE_OPEN,
+                             FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT,
+                             nullptr, 0);
     if (s < 0) h = INVALID_HANDLE_VALUE;
     return s;
 }
