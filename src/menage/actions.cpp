@@ -51,9 +51,9 @@ void parcourir(const DossierMenage& dossier, const std::string& chemin, const Fi
             // Opened through its parent and checked on its own handle: what
             // the listing saw may have been swapped since.
             DossierMenage sous;
-            const IssueEntree ouverture = ouvrir_sous_dossier(dossier, e, f.retirer_vides, sous);
-            if (ouverture == IssueEntree::echec) ++r.echecs;
-            if (ouverture != IssueEntree::faite) continue;
+            const SortEntree ouverture = ouvrir_sous_dossier(dossier, e, f.retirer_vides, sous);
+            if (ouverture == SortEntree::echec) ++r.echecs;
+            if (ouverture != SortEntree::faite) continue;
             parcourir(sous, chemin_entree, f, r);
             // Fails, harmlessly, while something is left inside.
             if (f.retirer_vides) (void)retirer_sous_dossier(dossier, e.nom, sous);
@@ -66,14 +66,14 @@ void parcourir(const DossierMenage& dossier, const std::string& chemin, const Fi
         if (a.taille < f.taille_min) continue;
         if (f.filtre_age && a.ecriture > f.limite) continue;
         switch (effacer_dans(dossier, e)) {
-            case IssueEntree::faite:
+            case SortEntree::faite:
                 ++r.fichiers;
                 r.octets += a.taille;
                 break;
-            case IssueEntree::echec:
+            case SortEntree::echec:
                 ++r.echecs;
                 break;
-            case IssueEntree::laissee:
+            case SortEntree::laissee:
                 break;
         }
     }

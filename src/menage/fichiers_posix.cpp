@@ -161,7 +161,7 @@ std::optional<std::vector<EntreeMenage>> lister_entrees(const DossierMenage& dos
     return entrees;
 }
 
-IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage& entree, bool, DossierMenage& sous) {
+SortEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage& entree, bool, DossierMenage& sous) {
     const NatifMenage& nom = entree.nom;
     const int fd = ::openat(fd_de(parent), nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -170,27 +170,27 @@ IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage&
         struct stat st;
         const bool lien = (errno == ELOOP || errno == ENOTDIR) &&
                           ::fstatat(fd_de(parent), nom.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-        return lien ? IssueEntree::laissee : IssueEntree::echec;
+        return lien ? SortEntree::laissee : SortEntree::echec;
     }
     DossierMenage d;
     d.poignee_ = fd;
     struct statx sx;
-    if (statx_entree(fd, "", sx) != 0 || !S_ISDIR(sx.stx_mode)) return IssueEntree::echec;
+    if (statx_entree(fd, "", sx) != 0 || !S_ISDIR(sx.stx_mode)) return SortEntree::echec;
     d.montage_ = montage_de(sx);
     // Mounted there since the listing.
-    if (d.montage_ != parent.montage_) return IssueEntree::laissee;
+    if (d.montage_ != parent.montage_) return SortEntree::laissee;
     // Another folder moved in under the name since the listing.
-    if (sx.stx_ino != entree.identite) return IssueEntree::echec;
+    if (sx.stx_ino != entree.identite) return SortEntree::echec;
     sous = std::move(d);
-    return IssueEntree::faite;
+    return SortEntree::faite;
 }
 
-IssueEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree) {
+SortEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree) {
     const NatifMenage& nom = entree.nom;
     // unlinkat removes the name in this very folder whatever it stands for
     // by now (a link goes, not its target), needs no change of mode for a
     // read-only file, and refuses a folder and a mount point.
-    return ::unlinkat(fd_de(dossier), nom.c_str(), 0) == 0 ? IssueEntree::faite : IssueEntree::echec;
+    return ::unlinkat(fd_de(dossier), nom.c_str(), 0) == 0 ? SortEntree::faite : SortEntree::echec;
 }
 
 bool retirer_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, DossierMenage& sous) {

@@ -235,7 +235,7 @@ std::optional<std::vector<EntreeMenage>> lister_entrees(const DossierMenage& dos
     return entrees;
 }
 
-IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage& entree, bool pour_retirer,
+SortEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage& entree, bool pour_retirer,
                                 DossierMenage& sous) {
     const NatifMenage& nom = entree.nom;
     const ACCESS_MASK lire = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
@@ -244,32 +244,32 @@ IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage&
     // Held open elsewhere without sharing deletion: walked, not removed.
     if (pour_retirer && (s == statut_partage || s == statut_acces_refuse))
         s = ouvrir_relatif(poignee_de(parent), nom, lire, h);
-    if (s < 0) return IssueEntree::echec;
+    if (s < 0) return SortEntree::echec;
     DossierMenage d;
     d.poignee_ = reinterpret_cast<std::intptr_t>(h);
     FILE_ATTRIBUTE_TAG_INFO tag;
-    if (!lire_etiquette(h, tag)) return IssueEntree::echec;
+    if (!lire_etiquette(h, tag)) return SortEntree::echec;
     // A junction or link by now: left alone, as those of the listing.
-    if (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return IssueEntree::laissee;
-    if (!(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !meme_fichier(h, entree)) return IssueEntree::echec;
+    if (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return SortEntree::laissee;
+    if (!(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !meme_fichier(h, entree)) return SortEntree::echec;
     sous = std::move(d);
-    return IssueEntree::faite;
+    return SortEntree::faite;
 }
 
-IssueEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree) {
+SortEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree) {
     const NatifMenage& nom = entree.nom;
     HANDLE h;
     // The right to change attributes serves only where the system cannot
     // ignore the read-only one; it may be refused where deletion is not.
     NTSTATUS s = ouvrir_relatif(poignee_de(dossier), nom, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, h);
     if (s == statut_acces_refuse) s = ouvrir_relatif(poignee_de(dossier), nom, DELETE | FILE_READ_ATTRIBUTES, h);
-    if (s < 0) return IssueEntree::echec;
+    if (s < 0) return SortEntree::echec;
     Poignee garde(h);
     FILE_ATTRIBUTE_TAG_INFO tag;
-    if (!lire_etiquette(h, tag)) return IssueEntree::echec;
-    if (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return IssueEntree::laissee;
-    if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !meme_fichier(h, entree)) return IssueEntree::echec;
-    return effacer_poignee(h, tag.FileAttributes, false) == 0 ? IssueEntree::faite : IssueEntree::echec;
+    if (!lire_etiquette(h, tag)) return SortEntree::echec;
+    if (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return SortEntree::laissee;
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !meme_fichier(h, entree)) return SortEntree::echec;
+    return effacer_poignee(h, tag.FileAttributes, false) == 0 ? SortEntree::faite : SortEntree::echec;
 }
 
 bool retirer_sous_dossier(const DossierMenage&, const NatifMenage&, DossierMenage& sous) {

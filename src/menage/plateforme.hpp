@@ -75,8 +75,8 @@ struct EntreeMenage {
     std::uint64_t identite = 0;
 };
 
-// What became of an entry the walk reached through its folder's handle.
-enum class IssueEntree {
+// The fate of an entry the walk reached through its folder's handle.
+enum class SortEntree {
     faite,   // opened, or deleted
     laissee, // a reparse point or a mount point by now: left alone, not counted
     echec,   // could not be opened or deleted
@@ -93,13 +93,13 @@ std::optional<std::vector<EntreeMenage>> lister_entrees(const DossierMenage& dos
 // checked on its own handle to be a folder, neither a reparse point nor on
 // another mount, and still the one the listing gave. pour_retirer asks for
 // the right to remove it afterwards.
-IssueEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage& entree, bool pour_retirer,
+SortEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage& entree, bool pour_retirer,
                                 DossierMenage& sous);
 // Deletes the file of the listing through its folder's handle, after
 // checking on the file's own handle that it is no folder, no reparse point,
 // and still the one the listing gave. A read-only file goes too, with its
 // attributes left as they were unless it goes.
-IssueEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree);
+SortEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree);
 // Removes the sub-folder nom of parent, held open as sous, once emptied;
 // fails while anything is left inside. sous is closed.
 bool retirer_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, DossierMenage& sous);
