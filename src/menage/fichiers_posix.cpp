@@ -53,13 +53,6 @@ AttributsFichier depuis_stat(const struct stat& st) {
 
 NatifMenage vers_natif_menage(std::string_view chemin) { return chemin_natif(chemin).native(); }
 
-NatifMenage joindre_natif(const NatifMenage& dossier, const NatifMenage& nom) {
-    NatifMenage s = dossier;
-    if (s.empty() || s.back() != '/') s.push_back('/');
-    s += nom;
-    return s;
-}
-
 std::string nom_en_texte(const NatifMenage& nom) {
     std::string texte;
     for (std::size_t pos = 0; pos < nom.size();) ajouter_utf8(texte, decoder_utf8(nom, pos));

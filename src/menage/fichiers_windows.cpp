@@ -27,13 +27,6 @@ std::uint64_t taille_de(DWORD haut, DWORD bas) { return (static_cast<std::uint64
 
 NatifMenage vers_natif_menage(std::string_view chemin) { return chemin_natif(chemin).native(); }
 
-NatifMenage joindre_natif(const NatifMenage& dossier, const NatifMenage& nom) {
-    NatifMenage s = dossier;
-    if (s.empty() || s.back() != L'\\') s.push_back(L'\\');
-    s += nom;
-    return s;
-}
-
 std::string nom_en_texte(const NatifMenage& nom) {
     return etroit(nom);
 }

@@ -34,8 +34,6 @@ struct AttributsFichier {
 using NatifMenage = std::filesystem::path::string_type;
 
 NatifMenage vers_natif_menage(std::string_view chemin);
-// dossier + separator + nom, without doubling a trailing separator.
-NatifMenage joindre_natif(const NatifMenage& dossier, const NatifMenage& nom);
 // A name from a listing as text, invalid sequences replaced by U+FFFD.
 std::string nom_en_texte(const NatifMenage& nom);
 
