@@ -12,7 +12,8 @@ CachesVues& caches_vues(Application& app) {
 
 CacheBilan& bilan_cache(Application& app, bool en) {
     CacheBilan& c = caches_vues(app).bilan;
-    if (c.generation != app.generation || c.en != en) {
+    // The tab reaches the statuses by the rows' index: never rows of another count.
+    if (c.generation != app.generation || c.en != en || c.lignes.size() != app.etats.size()) {
         c.resume = vue_resume(app.etats, en);
         c.lignes = vue_lignes_bilan(app.etats, app.releves, app.index_comparaison, en);
         c.generation = app.generation;
@@ -49,7 +50,9 @@ const std::vector<LigneSousDossier>& sous_dossiers_caches(Application& app, cons
 
 CacheCatalogue& catalogue_cache(Application& app, bool en) {
     CacheCatalogue& c = caches_vues(app).catalogue;
-    if (c.generation != app.generation || c.en != en) {
+    // Likewise for the catalogue's entries.
+    if (c.generation != app.generation || c.en != en || c.perso.size() != app.catalogue.perso.size() ||
+        c.base.size() != app.catalogue.base.size()) {
         c = CacheCatalogue{};
         for (const Coupable& k : app.catalogue.perso) c.perso.push_back(vue_ligne_catalogue(k, en));
         for (const Coupable& b : app.catalogue.base) {

@@ -116,3 +116,20 @@ TEST_F(LignesVisibles, LeDessinEstCeluiDeToutesLesLignesOuQuOnSoit) {
         }
     }
 }
+
+TEST_F(LignesVisibles, DesEntreesChangeesSansRafraichissementNeSontJamaisLuesHorsDeLaListe) {
+    test::AnalysePubliee analyse("C:");
+    for (std::uint8_t onglet : {onglet_bilan, onglet_catalogue}) {
+        app_.onglet = onglet;
+        trames(2);
+        // Lists cut short behind the caches' back, as a test or a later
+        // change might: the rows follow them, with no read past their end.
+        app_.etats.resize(10);
+        app_.catalogue.perso.resize(10);
+        trames(2);
+        if (onglet == onglet_bilan)
+            EXPECT_EQ(caches_vues(app_).bilan.lignes.size(), 10u);
+        else
+            EXPECT_EQ(caches_vues(app_).catalogue.perso.size(), 10u);
+    }
+}
