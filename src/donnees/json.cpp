@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "demarrage/drapeaux.hpp"
+
 namespace tolvex {
 namespace {
 
@@ -133,6 +135,9 @@ struct ErreurLecture : std::runtime_error {
 [[noreturn]] void echec(const std::string& message) { throw ErreurLecture(message); }
 
 Valeur analyser(std::string_view texte) {
+    // The parser takes a NUL for the end of the input and would read what
+    // comes before it as the whole file; inside a string it is invalid anyway.
+    if (texte.find('\0') != std::string_view::npos) echec("NUL byte in the JSON text");
     Constructeur c;
     const bool ok = nlohmann::json::sax_parse(texte.begin(), texte.end(), &c, nlohmann::json::input_format_t::json, true);
     if (!ok) echec(c.erreur.empty() ? "invalid JSON" : c.erreur);
@@ -411,6 +416,18 @@ Resultat<T> lire_avec(std::string_view texte, F lecteur) {
 // Writing.
 using Json = nlohmann::ordered_json;
 
+// The JSON form has no NaN or infinity: the writer would put null, and the
+// whole file would then fail to read.
+struct ErreurEcriture : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+template <class F>
+double fini(double valeur, F message) {
+    if (!std::isfinite(valeur)) throw ErreurEcriture(message());
+    return valeur;
+}
+
 Json vers_json(const Action& a) {
     Json j = Json::object();
     j["type"] = etiquettes[a.index()];
@@ -433,7 +450,10 @@ Json vers_json(const Coupable& k) {
     if (!k.nom_en.empty()) j["nom_en"] = k.nom_en;
     j["type"] = k.type;
     j["chemin"] = k.chemin;
-    j["seuilGo"] = k.seuil_go;
+    j["seuilGo"] = fini(k.seuil_go, [&] {
+        return anglais.load() ? "the threshold of “" + k.nom + "” is not a finite number"
+                              : "le seuil de « " + k.nom + " » n’est pas un nombre fini";
+    });
     if (!std::holds_alternative<Aucune>(k.action)) j["action"] = vers_json(k.action);
     j["note"] = k.note;
     if (!k.note_en.empty()) j["note_en"] = k.note_en;
@@ -480,9 +500,16 @@ Json vers_json(const Releve& r) {
     j["date"] = r.date;
     j["libre"] = r.libre;
     j["total"] = r.total;
-    j["duree_s"] = r.duree_s;
+    j["duree_s"] = fini(r.duree_s, [&] {
+        return anglais.load() ? "the duration of the reading of " + r.date + " is not a finite number"
+                              : "la durée du relevé du " + r.date + " n’est pas un nombre fini";
+    });
+    // The map is already in byte order with unique keys: appended in one
+    // pass, since the ordered object's own insertion searches from the start.
     Json tailles = Json::object();
-    for (const auto& [chemin, taille] : r.tailles) tailles[chemin] = taille;
+    auto& membres = static_cast<Json::object_t::Container&>(tailles.get_ref<Json::object_t&>());
+    membres.reserve(r.tailles.size());
+    for (const auto& [chemin, taille] : r.tailles) membres.emplace_back(chemin, taille);
     j["tailles"] = std::move(tailles);
     return j;
 }
@@ -502,9 +529,13 @@ Json vers_json(const Points& p) {
 }
 
 template <class T>
-std::string ecrire(const T& valeur) {
-    // Invalid UTF-8 (a foreign file name) is written as U+FFFD rather than failing the save.
-    return vers_json(valeur).dump(2, ' ', false, Json::error_handler_t::replace);
+Resultat<std::string> ecrire(const T& valeur) {
+    try {
+        // Invalid UTF-8 (a foreign file name) is written as U+FFFD rather than failing the save.
+        return vers_json(valeur).dump(2, ' ', false, Json::error_handler_t::replace);
+    } catch (const ErreurEcriture& e) {
+        return Erreur{e.what()};
+    }
 }
 
 }  // namespace
@@ -527,13 +558,29 @@ template <> Resultat<Historique> lire_json<Historique>(std::string_view t) {
 }
 template <> Resultat<Points> lire_json<Points>(std::string_view t) { return lire_avec<Points>(t, lire_points); }
 
-template <> std::string ecrire_json<Coupable>(const Coupable& v) { return ecrire(v); }
-template <> std::string ecrire_json<Action>(const Action& v) { return ecrire(v); }
-template <> std::string ecrire_json<FichierPerso>(const FichierPerso& v) { return ecrire(v); }
-template <> std::string ecrire_json<ReglageLecteur>(const ReglageLecteur& v) { return ecrire(v); }
-template <> std::string ecrire_json<Reglages>(const Reglages& v) { return ecrire(v); }
-template <> std::string ecrire_json<Releve>(const Releve& v) { return ecrire(v); }
-template <> std::string ecrire_json<Historique>(const Historique& v) { return ecrire(v); }
-template <> std::string ecrire_json<Points>(const Points& v) { return ecrire(v); }
+template <> Resultat<std::string> serialiser_json<Coupable>(const Coupable& v) { return ecrire(v); }
+template <> Resultat<std::string> serialiser_json<Action>(const Action& v) { return ecrire(v); }
+template <> Resultat<std::string> serialiser_json<FichierPerso>(const FichierPerso& v) { return ecrire(v); }
+template <> Resultat<std::string> serialiser_json<ReglageLecteur>(const ReglageLecteur& v) { return ecrire(v); }
+template <> Resultat<std::string> serialiser_json<Reglages>(const Reglages& v) { return ecrire(v); }
+template <> Resultat<std::string> serialiser_json<Releve>(const Releve& v) { return ecrire(v); }
+template <> Resultat<std::string> serialiser_json<Historique>(const Historique& v) { return ecrire(v); }
+template <> Resultat<std::string> serialiser_json<Points>(const Points& v) { return ecrire(v); }
+
+
+template <class T>
+std::string ecrire_json(const T& valeur) {
+    auto texte = serialiser_json(valeur);
+    if (!texte) throw std::invalid_argument(texte.erreur());
+    return std::move(texte).valeur();
+}
+template std::string ecrire_json<Coupable>(const Coupable&);
+template std::string ecrire_json<Action>(const Action&);
+template std::string ecrire_json<FichierPerso>(const FichierPerso&);
+template std::string ecrire_json<ReglageLecteur>(const ReglageLecteur&);
+template std::string ecrire_json<Reglages>(const Reglages&);
+template std::string ecrire_json<Releve>(const Releve&);
+template std::string ecrire_json<Historique>(const Historique&);
+template std::string ecrire_json<Points>(const Points&);
 
 }  // namespace tolvex

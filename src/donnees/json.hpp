@@ -12,6 +12,12 @@ namespace tolvex {
 
 template <class T>
 Resultat<T> lire_json(std::string_view texte);
+// Fails when a number of the record is not finite: the JSON form has no
+// NaN or infinity, and the written file would no longer read.
+template <class T>
+Resultat<std::string> serialiser_json(const T& valeur);
+// The same for a record known to hold finite numbers only; throws
+// std::invalid_argument otherwise.
 template <class T>
 std::string ecrire_json(const T& valeur);
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
+#include <string>
+
 #include "donnees/json.hpp"
 
 using namespace tolvex;
@@ -316,4 +320,47 @@ TEST(JsonLecture, ImbricationProfondeRefuseeSansPlantage) {
     EXPECT_TRUE(lire<FichierPerso>(R"({"inconnu":)" + imbrique(100) + "}").coupables.empty());
     EXPECT_EQ(lire<Reglages>(R"({"x":{"a":{"b":[[{"c":[1]}]]}},"intervalle_analyse_jours":3})").intervalle_analyse_jours,
               3u);
+}
+
+TEST(JsonLecture, OctetNulHorsChaineRefuse) {
+    using namespace std::string_literals;
+    // Before the NUL, each text is a whole valid record.
+    const std::string textes[] = {
+        "{\"langue\":\"fr\"}\0"s,
+        "{\"langue\":\"fr\"}\0{\"x\":1}"s,
+        "{\"langue\":\"fr\"}\n\0\n"s,
+        "{\"langue\":\"fr\"\0}"s,
+        "{\"langue\":\"f\0r\"}"s,
+    };
+    for (const auto& t : textes) EXPECT_TRUE(refuse<Reglages>(t)) << t.size();
+    EXPECT_TRUE(refuse<Points>("{\"points\":[]}\0"s));
+    EXPECT_EQ(lire<Reglages>("{\"langue\":\"f\\u0000r\"}").langue, "f\0r"s);
+}
+
+TEST(JsonEcriture, NombreNonFiniRefuse) {
+    for (const double x : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()}) {
+        Coupable k{.nom = "Temp", .type = "dossier", .chemin = "C:\\Temp", .seuil_go = x};
+        EXPECT_FALSE(serialiser_json(k)) << x;
+        EXPECT_FALSE(serialiser_json(FichierPerso{{k}, {}})) << x;
+        EXPECT_THROW((void)ecrire_json(k), std::invalid_argument);
+        Releve r{.date = "d", .duree_s = x};
+        EXPECT_FALSE(serialiser_json(r)) << x;
+        EXPECT_FALSE(serialiser_json(Historique{{r}})) << x;
+    }
+    // The largest finite values still write and read back.
+    Coupable k{.nom = "n", .type = "t", .chemin = "c", .seuil_go = std::numeric_limits<double>::max()};
+    const auto t = serialiser_json(k);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(lire<Coupable>(t.valeur()).seuil_go, k.seuil_go);
+}
+
+TEST(JsonEcriture, GrandeCarteDeTaillesDansSonOrdre) {
+    Releve r{.date = "d"};
+    for (int i = 0; i < 5000; ++i) r.tailles["C:\\" + std::to_string(i)] = static_cast<std::uint64_t>(i);
+    const std::string t = ecrire_json(r);
+    EXPECT_EQ(lire<Releve>(t), r);
+    // Written in the map's byte order: "C:\0", "C:\1", "C:\10", ...
+    EXPECT_LT(t.find("\"C:\\\\1\""), t.find("\"C:\\\\10\""));
+    EXPECT_LT(t.find("\"C:\\\\10\""), t.find("\"C:\\\\2\""));
 }
