@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
             EtatAnalyses& etat = etat_analyses();
             ReleveRemis remis{releve(releves - 1), empreinte_historique("C:"), {}};
             remis.releve.date = ecrire_rfc3339(maintenant());
-            ajouter_releve("C:", remis.releve);
+            (void)ajouter_releve("C:", remis.releve);
             remis.apres = empreinte_historique("C:");
             std::lock_guard r(etat.verrou_remis);
             etat.releves_remis.insert_or_assign("C:", std::move(remis));

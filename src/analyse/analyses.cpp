@@ -138,7 +138,9 @@ void traiter_file_analyses() {
         if (enregistrer_releves.load()) {
             const auto [libre, total] = espace_disque(lecteur);
             ReleveRemis remis{construire_releve(analyse, libre, total), empreinte_historique(lecteur), {}};
-            ajouter_releve(lecteur, remis.releve);
+            // The analysis is still shown; the window says that its reading is lost.
+            if (auto r = ajouter_releve(lecteur, remis.releve); !r)
+                signaler_avis({AvisDonnees::Genre::releve_non_enregistre, lecteur, r.erreur()});
             remis.apres = empreinte_historique(lecteur);
             // A file left as it was did not take the reading.
             if (remis.apres != remis.avant && remis.apres.fichier.existe) {

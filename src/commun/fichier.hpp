@@ -2,14 +2,27 @@
 // Whole-file operations on Windows-style paths, with the system's error
 // texts.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commun/resultat.hpp"
 
 namespace tolvex {
 
-Resultat<std::string> lire_fichier(std::string_view chemin);
+// A whole-file read that never holds more than its bound.
+struct LectureFichier {
+    enum class Issue : std::uint8_t { lu, absent, trop_grand, echec };
+    Issue issue = Issue::echec;
+    std::string contenu;  // lu only
+    std::string erreur;   // echec only: the system's message
+};
+
+// A file above taille_max bytes (or growing past it while read), or one
+// that does not fit in memory, is trop_grand; a missing file or folder is
+// absent; any other failure to open or read it is echec.
+LectureFichier lire_fichier(std::string_view chemin, std::uint64_t taille_max);
 // Creates or truncates, writes everything and flushes it to the disk.
 Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets);
 // Replaces an existing target in one step.
@@ -23,9 +36,15 @@ struct EmpreinteFichier {
     bool operator==(const EmpreinteFichier&) const = default;
 };
 EmpreinteFichier empreinte_fichier(std::string_view chemin);
+Resultat<void> supprimer_fichier(std::string_view chemin);
 // True when the metadata of the path can be read.
 bool existe(std::string_view chemin);
 // Creates the folder and its missing parents; errors are ignored.
 void creer_dossiers(std::string_view chemin);
+// The names in a folder, "." and ".." left out; empty when it cannot be listed.
+std::vector<std::string> noms_du_dossier(std::string_view dossier);
+// Whole seconds since the file was last written; none when its metadata
+// cannot be read.
+std::optional<std::int64_t> secondes_depuis_ecriture(std::string_view chemin);
 
 }  // namespace tolvex

@@ -1,8 +1,11 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
+#include <new>
 #include <system_error>
 
 #include "commun/chemin.hpp"
@@ -15,26 +18,61 @@ namespace {
 
 Erreur erreur_errno() { return Erreur{texte_erreur_systeme(static_cast<std::uint32_t>(errno))}; }
 
+class Descripteur {
+public:
+    explicit Descripteur(int fd) : fd_(fd) {}
+    ~Descripteur() { ::close(fd_); }
+    Descripteur(const Descripteur&) = delete;
+    Descripteur& operator=(const Descripteur&) = delete;
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
-Resultat<std::string> lire_fichier(std::string_view chemin) {
+LectureFichier lire_fichier(std::string_view chemin, std::uint64_t taille_max) {
+    LectureFichier l;
+    const auto echec = [&](int code) {
+        l.issue = code == ENOENT || code == ENOTDIR ? LectureFichier::Issue::absent : LectureFichier::Issue::echec;
+        if (l.issue == LectureFichier::Issue::echec) l.erreur = texte_erreur_systeme(static_cast<std::uint32_t>(code));
+        l.contenu.clear();
+        return l;
+    };
     const int fd = ::open(chemin_natif(chemin).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return erreur_errno();
-    std::string contenu;
-    char tampon[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, tampon, sizeof tampon);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Erreur e = erreur_errno();
-            ::close(fd);
-            return e;
-        }
-        if (n == 0) break;
-        contenu.append(tampon, static_cast<std::size_t>(n));
+    if (fd < 0) return echec(errno);
+    Descripteur garde(fd);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) return echec(errno);
+    if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > taille_max) {
+        l.issue = LectureFichier::Issue::trop_grand;
+        return l;
     }
-    ::close(fd);
-    return contenu;
+    try {
+        if (st.st_size > 0) l.contenu.reserve(static_cast<std::size_t>(st.st_size));
+        char tampon[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, tampon, sizeof tampon);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return echec(errno);
+            }
+            if (n == 0) break;
+            // A file that grew since its size was read.
+            if (l.contenu.size() + static_cast<std::size_t>(n) > taille_max) {
+                l.contenu = {};
+                l.issue = LectureFichier::Issue::trop_grand;
+                return l;
+            }
+            l.contenu.append(tampon, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        l.contenu = {};
+        l.issue = LectureFichier::Issue::trop_grand;
+        return l;
+    }
+    l.issue = LectureFichier::Issue::lu;
+    return l;
 }
 
 Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) {
@@ -85,6 +123,29 @@ bool existe(std::string_view chemin) {
 void creer_dossiers(std::string_view chemin) {
     std::error_code ec;
     std::filesystem::create_directories(chemin_natif(chemin), ec);
+}
+
+Resultat<void> supprimer_fichier(std::string_view chemin) {
+    if (::unlink(chemin_natif(chemin).c_str()) != 0) return erreur_errno();
+    return {};
+}
+
+std::vector<std::string> noms_du_dossier(std::string_view dossier) {
+    std::vector<std::string> noms;
+    DIR* d = ::opendir(chemin_natif(dossier).c_str());
+    if (!d) return noms;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view nom = e->d_name;
+        if (nom != "." && nom != "..") noms.emplace_back(nom);
+    }
+    ::closedir(d);
+    return noms;
+}
+
+std::optional<std::int64_t> secondes_depuis_ecriture(std::string_view chemin) {
+    struct stat st{};
+    if (::stat(chemin_natif(chemin).c_str(), &st) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(std::time(nullptr)) - static_cast<std::int64_t>(st.st_mtime);
 }
 
 }  // namespace tolvex

@@ -1,11 +1,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 #include "commun/chemin.hpp"
 #include "commun/erreur_systeme.hpp"
 #include "commun/fichier.hpp"
+#include "commun/utf.hpp"
 
 namespace tolvex {
 namespace {
@@ -14,24 +16,50 @@ Erreur erreur_derniere() { return Erreur{texte_erreur_systeme(GetLastError())}; 
 
 }  // namespace
 
-Resultat<std::string> lire_fichier(std::string_view chemin) {
+LectureFichier lire_fichier(std::string_view chemin, std::uint64_t taille_max) {
+    LectureFichier l;
+    const auto echec = [&](DWORD code) {
+        l.issue = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? LectureFichier::Issue::absent
+                                                                              : LectureFichier::Issue::echec;
+        if (l.issue == LectureFichier::Issue::echec) l.erreur = texte_erreur_systeme(code);
+        l.contenu.clear();
+        return l;
+    };
     HANDLE h = CreateFileW(chemin_natif(chemin).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return erreur_derniere();
-    std::string contenu;
-    char tampon[65536];
-    for (;;) {
-        DWORD lus = 0;
-        if (!ReadFile(h, tampon, sizeof tampon, &lus, nullptr)) {
-            Erreur e = erreur_derniere();
-            CloseHandle(h);
-            return e;
-        }
-        if (lus == 0) break;
-        contenu.append(tampon, lus);
+    if (h == INVALID_HANDLE_VALUE) return echec(GetLastError());
+    struct Fermeture {
+        HANDLE h;
+        ~Fermeture() { CloseHandle(h); }
+    } garde{h};
+    LARGE_INTEGER taille{};
+    if (!GetFileSizeEx(h, &taille)) return echec(GetLastError());
+    if (taille.QuadPart > 0 && static_cast<std::uint64_t>(taille.QuadPart) > taille_max) {
+        l.issue = LectureFichier::Issue::trop_grand;
+        return l;
     }
-    CloseHandle(h);
-    return contenu;
+    try {
+        if (taille.QuadPart > 0) l.contenu.reserve(static_cast<std::size_t>(taille.QuadPart));
+        char tampon[65536];
+        for (;;) {
+            DWORD lus = 0;
+            if (!ReadFile(h, tampon, sizeof tampon, &lus, nullptr)) return echec(GetLastError());
+            if (lus == 0) break;
+            // A file that grew since its size was read.
+            if (l.contenu.size() + lus > taille_max) {
+                l.contenu = {};
+                l.issue = LectureFichier::Issue::trop_grand;
+                return l;
+            }
+            l.contenu.append(tampon, lus);
+        }
+    } catch (const std::bad_alloc&) {
+        l.contenu = {};
+        l.issue = LectureFichier::Issue::trop_grand;
+        return l;
+    }
+    l.issue = LectureFichier::Issue::lu;
+    return l;
 }
 
 Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) {
@@ -81,6 +109,40 @@ bool existe(std::string_view chemin) {
 void creer_dossiers(std::string_view chemin) {
     std::error_code ec;
     std::filesystem::create_directories(chemin_natif(chemin), ec);
+}
+
+Resultat<void> supprimer_fichier(std::string_view chemin) {
+    if (!DeleteFileW(chemin_natif(chemin).c_str())) return erreur_derniere();
+    return {};
+}
+
+std::vector<std::string> noms_du_dossier(std::string_view dossier) {
+    std::vector<std::string> noms;
+    std::wstring motif = chemin_natif(dossier).native();
+    if (motif.empty() || motif.back() != L'\\') motif.push_back(L'\\');
+    motif.push_back(L'*');
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileExW(motif.c_str(), FindExInfoBasic, &d, FindExSearchNameMatch, nullptr, 0);
+    if (h == INVALID_HANDLE_VALUE) return noms;
+    do {
+        const std::wstring_view nom = d.cFileName;
+        if (nom == L"." || nom == L"..") continue;
+        noms.push_back(utf16_vers_utf8(std::u16string(nom.begin(), nom.end())));
+    } while (FindNextFileW(h, &d));
+    FindClose(h);
+    return noms;
+}
+
+std::optional<std::int64_t> secondes_depuis_ecriture(std::string_view chemin) {
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExW(chemin_natif(chemin).c_str(), GetFileExInfoStandard, &a)) return std::nullopt;
+    FILETIME maintenant;
+    GetSystemTimeAsFileTime(&maintenant);
+    const auto en_64 = [](const FILETIME& f) {
+        return static_cast<std::int64_t>((static_cast<std::uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime);
+    };
+    // FILETIME counts 100 ns units.
+    return (en_64(maintenant) - en_64(a.ftLastWriteTime)) / 10'000'000;
 }
 
 }  // namespace tolvex

@@ -1,11 +1,23 @@
 #include "donnees/fichiers.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <new>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
 #include "commun/casse.hpp"
 #include "commun/chemin.hpp"
 #include "commun/date.hpp"
 #include "commun/environnement.hpp"
 #include "commun/fichier.hpp"
 #include "commun/utf.hpp"
+#include "donnees/reglages.hpp"
 
 namespace tolvex {
 namespace {
@@ -13,11 +25,178 @@ namespace {
 constexpr std::size_t max_points = 2000;
 constexpr std::int64_t ecart_points_s = 21600;
 
+// Largest file each reader accepts, far above any the program writes (40
+// readings of tens of thousands of folders, 2000 points, 2000 culprits): the
+// reader needs many times a file's size in memory.
+constexpr std::uint64_t mio = std::uint64_t{1} << 20;
+template <class T>
+constexpr std::uint64_t taille_max = 16 * mio;  // settings, points
+template <>
+constexpr std::uint64_t taille_max<FichierPerso> = 256 * mio;
+template <>
+constexpr std::uint64_t taille_max<Historique> = 1024 * mio;
+
+// A file that cannot be opened or read (an antivirus or a sync client
+// holding it) is tried again over a short moment.
+constexpr int essais_lecture = 5;
+constexpr auto pause_lecture = std::chrono::milliseconds(100);
+
+constexpr std::size_t copies_gardees = 3;
+constexpr std::size_t avis_gardes = 20;
+// A temporary file younger than this may belong to a save of another
+// instance (capture mode takes no instance lock).
+constexpr std::int64_t age_temporaire_abandonne_s = 60;
+
 std::string nom_par_lecteur(std::string_view base, std::string_view lecteur) {
     std::string_view l = lecteur;
     while (!l.empty() && l.back() == ':') l.remove_suffix(1);
     return std::string(base) + "-" + majuscules(l) + ".json";
 }
+
+// How a data file read at its last load or save in this process.
+struct EtatFichier {
+    enum class Genre : std::uint8_t { absent, valide, invalide, illisible };
+    Genre genre = Genre::absent;
+    std::string erreur;  // illisible: the system's message
+};
+
+// Keyed by the path in upper case: Windows ignores case.
+struct Registre {
+    std::mutex verrou;
+    std::map<std::string, EtatFichier> etats;
+    std::set<std::string> temporaires_en_cours;
+    std::vector<AvisDonnees> avis;
+};
+
+Registre& registre() {
+    static Registre r;
+    return r;
+}
+
+std::string cle(std::string_view chemin) { return majuscules(chemin); }
+
+void noter_etat(std::string_view chemin, EtatFichier etat) {
+    Registre& r = registre();
+    std::lock_guard v(r.verrou);
+    r.etats.insert_or_assign(cle(chemin), std::move(etat));
+}
+
+std::optional<EtatFichier> etat_note(std::string_view chemin) {
+    Registre& r = registre();
+    std::lock_guard v(r.verrou);
+    const auto it = r.etats.find(cle(chemin));
+    if (it == r.etats.end()) return std::nullopt;
+    return it->second;
+}
+
+LectureFichier lire_avec_essais(std::string_view chemin, std::uint64_t max) {
+    LectureFichier l = lire_fichier(chemin, max);
+    for (int i = 1; i < essais_lecture && l.issue == LectureFichier::Issue::echec; ++i) {
+        std::this_thread::sleep_for(pause_lecture);
+        l = lire_fichier(chemin, max);
+    }
+    return l;
+}
+
+// Reads and parses the file, and notes how it went.
+template <class T>
+std::optional<T> lire_et_noter(std::string_view chemin) {
+    const LectureFichier l = lire_avec_essais(chemin, taille_max<T>);
+    EtatFichier etat;
+    std::optional<T> valeur;
+    switch (l.issue) {
+        case LectureFichier::Issue::absent: etat.genre = EtatFichier::Genre::absent; break;
+        case LectureFichier::Issue::echec:
+            etat.genre = EtatFichier::Genre::illisible;
+            etat.erreur = l.erreur;
+            break;
+        case LectureFichier::Issue::trop_grand: etat.genre = EtatFichier::Genre::invalide; break;
+        case LectureFichier::Issue::lu:
+            etat.genre = EtatFichier::Genre::invalide;
+            if (!est_utf8_valide(l.contenu)) break;
+            try {
+                auto lu = lire_json<T>(l.contenu);
+                if (!lu) break;
+                valeur = std::move(lu).valeur();
+                etat.genre = EtatFichier::Genre::valide;
+            } catch (const std::bad_alloc&) {
+                // Too large for the memory left: as damaged as a file past the bound.
+            } catch (const std::length_error&) {
+            }
+            break;
+    }
+    noter_etat(chemin, std::move(etat));
+    return valeur;
+}
+
+std::string horodatage(const DateLocale& date) {
+    const std::tm t = vers_tm(date);
+    char texte[32];
+    std::strftime(texte, sizeof texte, "%Y%m%d-%H%M%S", &t);
+    return texte;
+}
+
+// The copies of a file: <name>.illisible-YYYYMMDD-HHMMSS, then "-2", "-3"
+// ... for further copies made in the same second.
+struct Copies {
+    std::string prefixe;  // <name>.illisible-
+    std::vector<std::string> noms;
+
+    Copies(const std::string& dossier, std::string_view nom) : prefixe(std::string(nom) + ".illisible-") {
+        for (std::string& n : noms_du_dossier(dossier))
+            if (n.size() > prefixe.size() && comparer_sans_casse(std::string_view(n).substr(0, prefixe.size()), prefixe))
+                noms.push_back(std::move(n));
+        std::sort(noms.begin(), noms.end(), [&](const std::string& a, const std::string& b) { return rang(a) < rang(b); });
+    }
+
+    // By date, then by number; the first copy of a second counts as 1.
+    std::pair<std::string, std::uint64_t> rang(const std::string& n) const {
+        const std::size_t fin_date = std::min(n.size(), prefixe.size() + 15);
+        std::uint64_t numero = 0;
+        for (char c : std::string_view(n).substr(fin_date))
+            if (c >= '0' && c <= '9') numero = numero * 10 + static_cast<std::uint64_t>(c - '0');
+        return {n.substr(0, fin_date), std::max<std::uint64_t>(numero, 1)};
+    }
+
+    // A name after every copy already there.
+    std::string nouveau(const std::string& date) const {
+        const std::string base = prefixe + date;
+        std::uint64_t dernier = 0;
+        for (const std::string& n : noms) {
+            const auto [d, numero] = rang(n);
+            if (comparer_sans_casse(d, base)) dernier = std::max(dernier, numero);
+        }
+        return dernier == 0 ? base : base + "-" + std::to_string(dernier + 1);
+    }
+};
+
+// The copies beyond the newest few go.
+void elaguer_copies(const std::string& dossier, std::string_view nom) {
+    const Copies copies(dossier, nom);
+    for (std::size_t i = 0; i + copies_gardees < copies.noms.size(); ++i)
+        (void)supprimer_fichier(joindre_chemin(dossier, copies.noms[i]));
+}
+
+// Marks a temporary file as being written, so that the start's clean-up
+// leaves it alone.
+class TemporaireEnCours {
+public:
+    explicit TemporaireEnCours(std::string chemin) : cle_(cle(chemin)) {
+        Registre& r = registre();
+        std::lock_guard v(r.verrou);
+        r.temporaires_en_cours.insert(cle_);
+    }
+    ~TemporaireEnCours() {
+        Registre& r = registre();
+        std::lock_guard v(r.verrou);
+        r.temporaires_en_cours.erase(cle_);
+    }
+    TemporaireEnCours(const TemporaireEnCours&) = delete;
+    TemporaireEnCours& operator=(const TemporaireEnCours&) = delete;
+
+private:
+    std::string cle_;
+};
 
 }  // namespace
 
@@ -30,22 +209,54 @@ std::string trouver_dossier_donnees() {
 
 template <class T>
 Resultat<void> enregistrer_json(std::string_view nom, const T& valeur) {
+    auto texte = serialiser_json(valeur);
+    if (!texte) return Erreur{texte.erreur()};
     const std::string dossier = trouver_dossier_donnees();
     const std::string cible = joindre_chemin(dossier, nom);
     const std::string temporaire = cible + ".tmp";
-    const std::string texte = ecrire_json(valeur);
-    if (auto r = ecrire_fichier(temporaire, texte); !r) return Erreur{r.erreur()};
-    if (auto r = renommer_remplacer(temporaire, cible); !r) return Erreur{r.erreur()};
+
+    // What the file held when this process last read it; a file never read
+    // here is read now.
+    std::optional<EtatFichier> etat = etat_note(cible);
+    if (!etat) {
+        (void)lire_et_noter<T>(cible);
+        etat = etat_note(cible);
+    }
+    // The values being saved were made without the content it could not read.
+    if (etat->genre == EtatFichier::Genre::illisible) return Erreur{etat->erreur};
+
+    TemporaireEnCours en_cours(temporaire);
+    if (auto r = ecrire_fichier(temporaire, texte.valeur()); !r) {
+        (void)supprimer_fichier(temporaire);
+        return Erreur{r.erreur()};
+    }
+
+    std::optional<std::string> copie;
+    if (etat->genre == EtatFichier::Genre::invalide && existe(cible)) {
+        copie = joindre_chemin(dossier, Copies(dossier, nom).nouveau(horodatage(maintenant())));
+        if (auto r = renommer_remplacer(cible, *copie); !r) {
+            (void)supprimer_fichier(temporaire);
+            return Erreur{r.erreur()};
+        }
+    }
+    if (auto r = renommer_remplacer(temporaire, cible); !r) {
+        // The damaged file goes back to its place rather than leave none.
+        if (copie) (void)renommer_remplacer(*copie, cible);
+        (void)supprimer_fichier(temporaire);
+        return Erreur{r.erreur()};
+    }
+    noter_etat(cible, EtatFichier{EtatFichier::Genre::valide, {}});
+    if (copie) {
+        elaguer_copies(dossier, nom);
+        signaler_avis({AvisDonnees::Genre::copie_illisible, std::string(nom), *copie});
+    }
     return {};
 }
 
 template <class T>
 T charger_json(std::string_view chemin, T defaut) {
-    auto contenu = lire_fichier(chemin);
-    if (!contenu || !est_utf8_valide(contenu.valeur())) return defaut;
-    auto lu = lire_json<T>(contenu.valeur());
-    if (!lu) return defaut;
-    return std::move(lu).valeur();
+    std::optional<T> lu = lire_et_noter<T>(chemin);
+    return lu ? std::move(*lu) : std::move(defaut);
 }
 
 #define TOLVEX_FICHIER(T)                                                      \
@@ -56,6 +267,35 @@ TOLVEX_FICHIER(Reglages)
 TOLVEX_FICHIER(Historique)
 TOLVEX_FICHIER(Points)
 #undef TOLVEX_FICHIER
+
+void retirer_temporaires_abandonnes() {
+    const std::string dossier = trouver_dossier_donnees();
+    for (const std::string& nom : noms_du_dossier(dossier)) {
+        if (nom.size() <= 4 || !comparer_sans_casse(std::string_view(nom).substr(nom.size() - 4), ".tmp")) continue;
+        const std::string chemin = joindre_chemin(dossier, nom);
+        const auto age = secondes_depuis_ecriture(chemin);
+        if (!age || *age < age_temporaire_abandonne_s) continue;
+        Registre& r = registre();
+        // Held across the removal so that no save of this process starts
+        // writing the file meanwhile.
+        std::lock_guard v(r.verrou);
+        if (r.temporaires_en_cours.contains(cle(chemin))) continue;
+        (void)supprimer_fichier(chemin);
+    }
+}
+
+void signaler_avis(AvisDonnees avis) {
+    Registre& r = registre();
+    std::lock_guard v(r.verrou);
+    if (r.avis.size() >= avis_gardes) r.avis.erase(r.avis.begin());
+    r.avis.push_back(std::move(avis));
+}
+
+std::vector<AvisDonnees> prendre_avis() {
+    Registre& r = registre();
+    std::lock_guard v(r.verrou);
+    return std::exchange(r.avis, {});
+}
 
 std::mutex& verrou_donnees() {
     static std::mutex verrou;
@@ -82,28 +322,30 @@ std::vector<Point> charger_points(std::string_view lecteur) {
     return charger_json(chemin, Points{}).points;
 }
 
-void ajouter_releve(std::string_view lecteur, const Releve& releve) {
+Resultat<void> ajouter_releve(std::string_view lecteur, const Releve& releve) {
     std::lock_guard verrou(verrou_donnees());
     Historique h{charger_historique(lecteur)};
     h.releves.push_back(releve);
     if (h.releves.size() > max_releves) h.releves.erase(h.releves.begin(), h.releves.end() - max_releves);
-    (void)enregistrer_json(nom_par_lecteur("historique", lecteur), h);
+    return enregistrer_json(nom_par_lecteur("historique", lecteur), h);
 }
 
-void ajouter_point(std::string_view lecteur, std::uint64_t libre, const DateLocale& instant) {
+Resultat<void> ajouter_point(std::string_view lecteur, std::uint64_t libre, const DateLocale& instant) {
     std::lock_guard verrou(verrou_donnees());
     Points p{charger_points(lecteur)};
     if (!p.points.empty()) {
         if (const auto derniere = lire_rfc3339(p.points.back().first)) {
             // Also blocks while the last point lies in the future.
-            if (secondes_entre(*derniere, instant) < ecart_points_s) return;
+            if (secondes_entre(*derniere, instant) < ecart_points_s) return {};
         }
     }
     p.points.emplace_back(ecrire_rfc3339(instant), libre);
     if (p.points.size() > max_points) p.points.erase(p.points.begin(), p.points.end() - max_points);
-    (void)enregistrer_json(nom_par_lecteur("points", lecteur), p);
+    return enregistrer_json(nom_par_lecteur("points", lecteur), p);
 }
 
-void ajouter_point(std::string_view lecteur, std::uint64_t libre) { ajouter_point(lecteur, libre, maintenant()); }
+Resultat<void> ajouter_point(std::string_view lecteur, std::uint64_t libre) {
+    return ajouter_point(lecteur, libre, maintenant());
+}
 
 }  // namespace tolvex

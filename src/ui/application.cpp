@@ -16,6 +16,7 @@
 #include "scan/arbre.hpp"
 #include "ui/caracteres.hpp"
 #include "ui/messages.hpp"
+#include "ui/traduire.hpp"
 
 namespace tolvex {
 
@@ -48,6 +49,7 @@ void noter_catalogue(const Catalogue& catalogue) {
 Application initialiser_application(std::shared_ptr<FenetresPartagees> fenetres, const OptionsDemarrage& options) {
     Application app;
     app.fenetres = std::move(fenetres);
+    retirer_temporaires_abandonnes();
     app.catalogue = charger_catalogue();
     app.reglages = charger_reglages();
     app.lecteur = options.lecteur;
@@ -200,6 +202,29 @@ bool prendre_resultat_menage(Application& app) {
     return true;
 }
 
+std::string texte_avis(const AvisDonnees& avis, bool en_anglais) {
+    switch (avis.genre) {
+        case AvisDonnees::Genre::copie_illisible:
+            return traduire(en_anglais, "{} could not be read and was replaced; the old file is kept as {}",
+                            "{} était illisible et a été remplacé ; l’ancien fichier est gardé sous {}", avis.fichier,
+                            avis.detail);
+        case AvisDonnees::Genre::releve_non_enregistre:
+            return traduire(en_anglais, "Reading of {} not saved: {}", "Relevé de {} non enregistré : {}", avis.fichier,
+                            avis.detail);
+    }
+    return {};
+}
+
+bool prendre_avis_donnees(Application& app) {
+    const std::vector<AvisDonnees> avis = prendre_avis();
+    if (avis.empty()) return false;
+    std::string texte;
+    for (const AvisDonnees& a : avis) texte += (texte.empty() ? "" : "\n") + texte_avis(a, anglais.load());
+    app.message = std::move(texte);
+    app.message_ok = false;
+    return true;
+}
+
 void debut_de_trame(Application& app, ui::Fenetre& fenetre) {
     if (app.captures) etape_capture(app, fenetre);
 
@@ -216,6 +241,7 @@ void debut_de_trame(Application& app, ui::Fenetre& fenetre) {
     }
 
     prendre_resultat_menage(app);
+    prendre_avis_donnees(app);
     // The messages of every step, the system's and the clean-up's among them.
     if (app.message) ui::noter_caracteres(*app.message);
     if (app.erreur_editeur) ui::noter_caracteres(*app.erreur_editeur);

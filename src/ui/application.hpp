@@ -22,6 +22,7 @@
 #include "demarrage/drapeaux.hpp"
 #include "donnees/catalogue.hpp"
 #include "donnees/enregistrements.hpp"
+#include "donnees/fichiers.hpp"
 #include "ui/capture.hpp"
 #include "ui/fenetre.hpp"
 
@@ -125,6 +126,11 @@ void etape_capture(Application& app, ui::Fenetre& fenetre, Application::Horloge:
 bool prendre_resultat_menage(Application& app);
 // "{name} : {label}{\ndetail}".
 std::string texte_resultat_menage(const ResultatMenage& resultat, bool en_anglais);
+
+// Takes what the data files have to tell (an unreadable file replaced, a
+// reading not saved) into the message strip, red. True when there was any.
+bool prendre_avis_donnees(Application& app);
+std::string texte_avis(const AvisDonnees& avis, bool en_anglais);
 
 // What the clean-up dialog decided this frame: the plan goes to the run on
 // a confirmation, and is dropped on a cancellation or the close button.

@@ -192,7 +192,8 @@ std::optional<BilanVerification> verifier_lecteurs(const FenetresPartagees* fene
         const auto [libre_octets, total] = services.espace_disque(r.lettre);
         // An unplugged disk: left out of everything.
         if (total == 0) continue;
-        ajouter_point(r.lettre, libre_octets, maintenant);
+        // A point that cannot be saved is taken again at the next check.
+        (void)ajouter_point(r.lettre, libre_octets, maintenant);
         const std::uint64_t libre = libre_octets / octets_par_go;
         lignes.push_back(r.lettre + " " + std::to_string(libre) + " Go");
         if (libre < r.seuil_go) {

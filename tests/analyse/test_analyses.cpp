@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -135,6 +136,29 @@ TEST_F(Analyses, SansDroitsPublieSansEcrire) {
     EXPECT_TRUE(charger_historique(lecteurs.lettre(0, "C:")).empty());
     std::lock_guard r(etat_analyses().verrou_resultats);
     EXPECT_EQ(etat_analyses().resultats.count(lecteurs.lettre(0, "C:")), 1u);
+}
+
+TEST_F(Analyses, ReleveNonEnregistreSignaleUneFois) {
+    const std::string c = lecteurs.lettre(0, "C:");
+    (void)prendre_avis();
+    // A history file that exists and cannot be read: the reading is not
+    // saved over it, and the window is told with the system's message.
+    std::filesystem::create_directories(donnees.natif() / "Tolvex" / nom_fichier_lecteur("historique", c) / "x");
+    const auto avant = etat_analyses().analyses_terminees.load();
+    lancer_analyses({c});
+    ASSERT_TRUE(attendre_fin());
+    EXPECT_EQ(etat_analyses().analyses_terminees.load(), avant + 1);
+    {
+        std::lock_guard r(etat_analyses().verrou_resultats);
+        EXPECT_EQ(etat_analyses().resultats.count(c), 1u) << "the analysis is still published";
+    }
+    const auto avis = prendre_avis();
+    ASSERT_EQ(avis.size(), 1u);
+    EXPECT_EQ(avis[0].genre, AvisDonnees::Genre::releve_non_enregistre);
+    EXPECT_EQ(avis[0].fichier, c);
+    EXPECT_NE(avis[0].detail.find("(os error "), std::string::npos) << avis[0].detail;
+    EXPECT_TRUE(prendre_avis().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(donnees.natif() / "Tolvex" / nom_fichier_lecteur("historique", c) / "x"));
 }
 
 TEST_F(Analyses, AnnulationNePublieRien) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <thread>
 
 #include "aide/donnees_temp.hpp"
@@ -7,6 +11,7 @@
 #include "commun/chemin.hpp"
 #include "commun/date.hpp"
 #include "donnees/fichiers.hpp"
+#include "donnees/reglages.hpp"
 
 using namespace tolvex;
 using tolvex::test::DossierTemp;
@@ -75,14 +80,17 @@ TEST_F(Donnees, ArretEntreEcritureEtRenommageGardeLAncien) {
     EXPECT_FALSE(std::filesystem::exists(fichier("reglages.json.tmp")));
 }
 
-TEST_F(Donnees, RenommageEchoueLaisseLeTemporaire) {
-    // A folder in place of the target makes the rename fail.
+TEST_F(Donnees, RenommageEchoueRetireLeTemporaire) {
+    ASSERT_TRUE(enregistrer_json("points-D.json", Points{}));
+    // A folder in place of the target, once the file was known readable,
+    // makes the rename fail.
+    std::filesystem::remove(fichier("points-D.json"));
     std::filesystem::create_directories(fichier("points-D.json") / "occupe");
     const auto r = enregistrer_json("points-D.json", Points{{{"d", 1}}});
     ASSERT_FALSE(r);
     EXPECT_FALSE(r.erreur().empty());
     EXPECT_TRUE(std::filesystem::is_directory(fichier("points-D.json") / "occupe"));
-    EXPECT_NE(lire("points-D.json.tmp").find("\"d\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(fichier("points-D.json.tmp")));
 }
 
 TEST_F(Donnees, EcritureTemporaireEchoueLaisseLaCible) {
@@ -114,7 +122,7 @@ TEST_F(Donnees, MigrationDeLHistoriqueAncien) {
     const std::string octets = lire("historique.json");
     EXPECT_EQ(charger_historique("C:"), ancien.releves);
     EXPECT_TRUE(charger_historique("D:").empty());
-    ajouter_releve("c:", releve(3));
+    EXPECT_TRUE(ajouter_releve("c:", releve(3)));
     const auto releves = charger_historique("C:");
     ASSERT_EQ(releves.size(), 3u);
     EXPECT_EQ(releves[2].libre, 3u);
@@ -123,7 +131,7 @@ TEST_F(Donnees, MigrationDeLHistoriqueAncien) {
 }
 
 TEST_F(Donnees, QuaranteRelevesAuPlus) {
-    for (std::uint64_t i = 1; i <= 41; ++i) ajouter_releve("D:", releve(i));
+    for (std::uint64_t i = 1; i <= 41; ++i) EXPECT_TRUE(ajouter_releve("D:", releve(i)));
     const auto releves = charger_historique("D:");
     ASSERT_EQ(releves.size(), 40u);
     EXPECT_EQ(releves.front().libre, 2u);
@@ -133,10 +141,10 @@ TEST_F(Donnees, QuaranteRelevesAuPlus) {
 TEST_F(Donnees, UnPointToutesLesSixHeures) {
     const DateLocale t0{1767222000, 250000000, 3600};
     auto plus = [&](std::int64_t s) { return DateLocale{t0.secondes + s, t0.nanos, t0.decalage}; };
-    ajouter_point("C:", 100, t0);
-    ajouter_point("C:", 101, plus(21599));
+    EXPECT_TRUE(ajouter_point("C:", 100, t0));
+    EXPECT_TRUE(ajouter_point("C:", 101, plus(21599)));
     ASSERT_EQ(charger_points("C:").size(), 1u);
-    ajouter_point("C:", 102, plus(21600));
+    EXPECT_TRUE(ajouter_point("C:", 102, plus(21600)));
     auto points = charger_points("C:");
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[0], (Point{"2026-01-01T00:00:00.250+01:00", 100}));
@@ -144,15 +152,15 @@ TEST_F(Donnees, UnPointToutesLesSixHeures) {
 
     // A last point in the future blocks until now is 21600 s past it.
     ecrire("points-D.json", ecrire_json(Points{{{ecrire_rfc3339(plus(50000)), 1}}}));
-    ajouter_point("D:", 2, t0);
-    ajouter_point("D:", 3, plus(71599));
+    EXPECT_TRUE(ajouter_point("D:", 2, t0));
+    EXPECT_TRUE(ajouter_point("D:", 3, plus(71599)));
     EXPECT_EQ(charger_points("D:").size(), 1u);
-    ajouter_point("D:", 4, plus(71600));
+    EXPECT_TRUE(ajouter_point("D:", 4, plus(71600)));
     EXPECT_EQ(charger_points("D:").size(), 2u);
 
     // A last date that does not parse never blocks.
     ecrire("points-E.json", ecrire_json(Points{{{"hier", 1}}}));
-    ajouter_point("E:", 2, t0);
+    EXPECT_TRUE(ajouter_point("E:", 2, t0));
     EXPECT_EQ(charger_points("E:").size(), 2u);
 }
 
@@ -160,7 +168,7 @@ TEST_F(Donnees, DeuxMillePointsAuPlus) {
     Points p;
     for (int i = 0; i < 2000; ++i) p.points.emplace_back("2020-01-01T00:00:00+00:00", static_cast<std::uint64_t>(i));
     ecrire("points-F.json", ecrire_json(p));
-    ajouter_point("F:", 9999, DateLocale{1767222000, 0, 0});
+    EXPECT_TRUE(ajouter_point("F:", 9999, DateLocale{1767222000, 0, 0}));
     const auto points = charger_points("F:");
     ASSERT_EQ(points.size(), 2000u);
     EXPECT_EQ(points.front().second, 1u);
@@ -171,9 +179,171 @@ TEST_F(Donnees, AjoutsConcurrentsSansPerte) {
     std::vector<std::thread> fils;
     for (int f = 0; f < 6; ++f)
         fils.emplace_back([f] {
-            for (int i = 0; i < 5; ++i) ajouter_releve(f % 2 ? "C:" : "D:", releve(static_cast<std::uint64_t>(f * 10 + i)));
+            for (int i = 0; i < 5; ++i)
+                EXPECT_TRUE(ajouter_releve(f % 2 ? "C:" : "D:", releve(static_cast<std::uint64_t>(f * 10 + i))));
         });
     for (auto& t : fils) t.join();
     EXPECT_EQ(charger_historique("C:").size(), 15u);
     EXPECT_EQ(charger_historique("D:").size(), 15u);
+}
+
+namespace {
+
+// The copies kept beside a data file, oldest first.
+std::vector<std::filesystem::path> copies_de(const std::filesystem::path& dossier, const std::string& nom) {
+    std::vector<std::filesystem::path> copies;
+    for (const auto& e : std::filesystem::directory_iterator(dossier))
+        if (e.path().filename().string().rfind(nom + ".illisible-", 0) == 0) copies.push_back(e.path());
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+}  // namespace
+
+TEST_F(Donnees, NombreNonFiniJamaisEcrit) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    FichierPerso bon{{Coupable{.nom = "Temp", .type = "dossier", .chemin = "C:\\Temp", .seuil_go = 2.0}}, {}};
+    ASSERT_TRUE(enregistrer_json("catalogue.json", bon));
+    ASSERT_TRUE(ajouter_releve("C:", releve(1)));
+    const std::string catalogue = lire("catalogue.json");
+    const std::string historique = lire("historique-C.json");
+    for (const double x : {nan, inf, -inf}) {
+        SCOPED_TRACE(x);
+        FichierPerso f = bon;
+        f.coupables.push_back(Coupable{.nom = "Cache", .type = "dossier", .chemin = "C:\\Cache", .seuil_go = x});
+        const auto r = enregistrer_json("catalogue.json", f);
+        ASSERT_FALSE(r);
+        EXPECT_NE(r.erreur().find("Cache"), std::string::npos) << r.erreur();
+        Releve rel = releve(2);
+        rel.duree_s = x;
+        EXPECT_FALSE(ajouter_releve("C:", rel));
+    }
+    EXPECT_EQ(lire("catalogue.json"), catalogue);
+    EXPECT_EQ(lire("historique-C.json"), historique);
+    EXPECT_FALSE(std::filesystem::exists(fichier("catalogue.json.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(fichier("historique-C.json.tmp")));
+}
+
+TEST_F(Donnees, FichierInvalideGardeAvantRemplacement) {
+    (void)prendre_avis();
+    // Each data file, damaged, then saved over by the program on its own.
+    const struct {
+        std::string nom;
+        std::function<Resultat<void>()> sauver;
+    } cas[] = {
+        {"catalogue.json",
+         [] { return enregistrer_json(std::string("catalogue.json"), FichierPerso{}); }},
+        {"reglages.json", [] { return enregistrer_reglages(charger_reglages()); }},
+        {"historique-C.json", [] { return ajouter_releve("C:", releve(7)); }},
+        {"points-C.json", [] { return ajouter_point("C:", 7); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string abime = "{\"releves\": [], \"points\": [], \"coupables\": [\x01";
+        ecrire(c.nom, abime);
+        ASSERT_TRUE(c.sauver());
+        const auto copies = copies_de(fichier(c.nom).parent_path(), c.nom);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(test::lire_tout(copies[0]), abime);
+        // <name>.illisible-YYYYMMDD-HHMMSS
+        const std::string suffixe = copies[0].filename().string().substr(c.nom.size());
+        EXPECT_EQ(suffixe.size(), std::string(".illisible-20261231-101500").size()) << suffixe;
+        EXPECT_NE(lire(c.nom), abime);
+        const auto avis = prendre_avis();
+        ASSERT_EQ(avis.size(), 1u);
+        EXPECT_EQ(avis[0].genre, AvisDonnees::Genre::copie_illisible);
+        EXPECT_EQ(avis[0].fichier, c.nom);
+        EXPECT_EQ(chemin_natif(avis[0].detail), chemin_natif(chemin_depuis_natif(copies[0]))) << avis[0].detail;
+        // The file now reads: the next save keeps no copy and says nothing.
+        ASSERT_TRUE(c.sauver());
+        EXPECT_EQ(copies_de(fichier(c.nom).parent_path(), c.nom).size(), 1u);
+        EXPECT_TRUE(prendre_avis().empty());
+    }
+}
+
+TEST_F(Donnees, TroisCopiesAuPlusLesPlusRecentes) {
+    (void)prendre_avis();
+    for (int i = 1; i <= 5; ++i) {
+        ecrire("reglages.json", "abime " + std::to_string(i));
+        (void)charger_reglages();
+        ASSERT_TRUE(enregistrer_reglages(Reglages{}));
+    }
+    const auto copies = copies_de(fichier("reglages.json").parent_path(), "reglages.json");
+    std::vector<std::string> contenus;
+    for (const auto& c : copies) contenus.push_back(test::lire_tout(c));
+    std::sort(contenus.begin(), contenus.end());
+    EXPECT_EQ(contenus, (std::vector<std::string>{"abime 3", "abime 4", "abime 5"}));
+    EXPECT_EQ(prendre_avis().size(), 5u);
+}
+
+TEST_F(Donnees, FichierQuiNePeutEtreLuJamaisRemplace) {
+    // A folder in place of the file: it exists, and reading it fails.
+    std::filesystem::create_directories(fichier("reglages.json") / "dedans");
+    Reglages r = charger_reglages();
+    ASSERT_EQ(r.lecteurs.size(), 1u);  // the defaults
+    r.langue = "en";
+    const auto e = enregistrer_reglages(r);
+    ASSERT_FALSE(e);
+    EXPECT_NE(e.erreur().find("(os error "), std::string::npos) << e.erreur();
+    EXPECT_TRUE(std::filesystem::is_directory(fichier("reglages.json") / "dedans"));
+    EXPECT_FALSE(std::filesystem::exists(fichier("reglages.json.tmp")));
+    EXPECT_TRUE(copies_de(fichier("reglages.json").parent_path(), "reglages.json").empty());
+
+    // Readable again by the time of the save (a program let go of it): the
+    // values made from the defaults still never replace it.
+    std::filesystem::remove_all(fichier("reglages.json"));
+    ecrire("reglages.json", "{\"langue\": \"fr\"}");
+    EXPECT_EQ(enregistrer_reglages(r).erreur(), e.erreur());
+    EXPECT_EQ(lire("reglages.json"), "{\"langue\": \"fr\"}");
+    // Once read, it is saved over as usual.
+    EXPECT_EQ(charger_reglages().langue, "fr");
+    EXPECT_TRUE(enregistrer_reglages(r));
+
+    // The same for a reading: the error comes back to the caller.
+    std::filesystem::create_directories(fichier("historique-D.json") / "dedans");
+    const auto h = ajouter_releve("D:", releve(1));
+    ASSERT_FALSE(h);
+    EXPECT_NE(h.erreur().find("(os error "), std::string::npos) << h.erreur();
+    EXPECT_TRUE(std::filesystem::is_directory(fichier("historique-D.json") / "dedans"));
+}
+
+TEST_F(Donnees, FichierTropGrandLuCommeDefautEtGarde) {
+    (void)prendre_avis();
+    // Valid JSON, but larger than any settings file the program writes.
+    const std::string gros = "{\"langue\": \"fr\"}" + std::string(17u << 20, ' ');
+    ecrire("reglages.json", gros);
+    Reglages r = charger_reglages();
+    EXPECT_EQ(r.langue, "auto");
+    ASSERT_TRUE(enregistrer_reglages(r));
+    const auto copies = copies_de(fichier("reglages.json").parent_path(), "reglages.json");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(copies[0]), gros.size());
+    EXPECT_EQ(prendre_avis().size(), 1u);
+    // Just under the bound, it reads.
+    ecrire("reglages.json", "{\"langue\": \"fr\"}" + std::string((16u << 20) - 20, ' '));
+    EXPECT_EQ(charger_reglages().langue, "fr");
+}
+
+TEST_F(Donnees, OctetNulRendLeFichierInvalide) {
+    static constexpr char texte[] = "{\"langue\": \"fr\"}\0{\"suite\": 1}";
+    ecrire("reglages.json", std::string(texte, sizeof texte - 1));
+    EXPECT_EQ(charger_reglages().langue, "auto");
+}
+
+TEST_F(Donnees, TemporairesAbandonnesRetiresAuDemarrage) {
+    const auto vieux = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    ecrire("reglages.json.tmp", "{\"langue");
+    std::filesystem::last_write_time(fichier("reglages.json.tmp"), vieux);
+    ecrire("historique-C.json.tmp", "{\"rel");
+    std::filesystem::last_write_time(fichier("historique-C.json.tmp"), vieux);
+    // Written a moment ago: perhaps a save of another instance.
+    ecrire("points-C.json.tmp", "{\"po");
+    ecrire("notes.txt", "x");
+    std::filesystem::last_write_time(fichier("notes.txt"), vieux);
+    retirer_temporaires_abandonnes();
+    EXPECT_FALSE(std::filesystem::exists(fichier("reglages.json.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(fichier("historique-C.json.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(fichier("points-C.json.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(fichier("notes.txt")));
 }

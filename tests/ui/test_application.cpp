@@ -94,6 +94,31 @@ TEST(Application, ResultatDeNettoyagePrisDansLeBandeau) {
     EXPECT_EQ(app.message, "Cache : échec du nettoyage\ndisque plein");
 }
 
+TEST(Application, AvisDesDonneesPrisDansLeBandeau) {
+    (void)prendre_avis();
+    Application app;
+    EXPECT_FALSE(prendre_avis_donnees(app));
+    EXPECT_FALSE(app.message);
+    signaler_avis({AvisDonnees::Genre::copie_illisible, "reglages.json", "C:\\T\\reglages.json.illisible-20261231-101500"});
+    signaler_avis({AvisDonnees::Genre::releve_non_enregistre, "D:", "Espace insuffisant (os error 112)"});
+    anglais.store(false);
+    app.message_ok = true;
+    EXPECT_TRUE(prendre_avis_donnees(app));
+    EXPECT_EQ(app.message,
+              "reglages.json était illisible et a été remplacé ; l’ancien fichier est gardé sous "
+              "C:\\T\\reglages.json.illisible-20261231-101500\n"
+              "Relevé de D: non enregistré : Espace insuffisant (os error 112)");
+    EXPECT_FALSE(app.message_ok);
+    // Said once.
+    app.message.reset();
+    EXPECT_FALSE(prendre_avis_donnees(app));
+    EXPECT_FALSE(app.message);
+    EXPECT_EQ(texte_avis({AvisDonnees::Genre::releve_non_enregistre, "C:", "No space left on device (os error 28)"}, true),
+              "Reading of C: not saved: No space left on device (os error 28)");
+    EXPECT_EQ(texte_avis({AvisDonnees::Genre::copie_illisible, "catalogue.json", "X"}, true),
+              "catalogue.json could not be read and was replaced; the old file is kept as X");
+}
+
 TEST(Application, FermetureMasqueSaufQuitterOuCapture) {
     Application app;
     app.fenetres = std::make_shared<FenetresPartagees>();
@@ -292,7 +317,7 @@ Releve releve_date(int jour) {
 // What the worker does when an analysis of lecteur ends.
 void remettre(const std::string& lecteur, const Releve& r) {
     ReleveRemis remis{r, empreinte_historique(lecteur), {}};
-    ajouter_releve(lecteur, r);
+    EXPECT_TRUE(ajouter_releve(lecteur, r));
     remis.apres = empreinte_historique(lecteur);
     std::lock_guard verrou(etat_analyses().verrou_remis);
     etat_analyses().releves_remis.insert_or_assign(lecteur, std::move(remis));
@@ -303,7 +328,7 @@ void remettre(const std::string& lecteur, const Releve& r) {
 TEST(Application, HistoriqueReluSeulementQuandLeFichierChange) {
     Application app;
     app.lecteur = "H:";
-    ajouter_releve("H:", releve_date(1));
+    EXPECT_TRUE(ajouter_releve("H:", releve_date(1)));
     EXPECT_TRUE(recharger_historique(app));
     ASSERT_EQ(app.releves, std::vector<Releve>{releve_date(1)});
     const std::uint64_t generation = app.generation;
@@ -314,7 +339,7 @@ TEST(Application, HistoriqueReluSeulementQuandLeFichierChange) {
     EXPECT_EQ(app.releves[0].duree_s, 99);
     EXPECT_EQ(app.generation, generation);
 
-    ajouter_releve("H:", releve_date(2));  // written behind the window's back
+    EXPECT_TRUE(ajouter_releve("H:", releve_date(2)));  // written behind the window's back
     EXPECT_TRUE(recharger_historique(app));
     EXPECT_EQ(app.releves, (std::vector<Releve>{releve_date(1), releve_date(2)}));
     EXPECT_NE(app.generation, generation);
@@ -328,7 +353,7 @@ TEST(Application, HistoriqueReluSeulementQuandLeFichierChange) {
 TEST(Application, ReleveRemisAjouteSansRelireLeFichier) {
     Application app;
     app.lecteur = "K:";
-    for (int j = 1; j <= 40; ++j) ajouter_releve("K:", releve_date(j % 28 + 1));
+    for (int j = 1; j <= 40; ++j) EXPECT_TRUE(ajouter_releve("K:", releve_date(j % 28 + 1)));
     recharger_historique(app);
     ASSERT_EQ(app.releves.size(), 40u);
     app.releves.back().duree_s = 99;  // would be lost by a read of the file
@@ -343,7 +368,7 @@ TEST(Application, ReleveRemisAjouteSansRelireLeFichier) {
 
     // The file changed before the reading was added: it is read again.
     app.releves.back().duree_s = 99;
-    ajouter_releve("K:", releve_date(21));
+    EXPECT_TRUE(ajouter_releve("K:", releve_date(21)));
     remettre("K:", releve_date(22));
     app.releves.back().duree_s = 99;
     EXPECT_TRUE(recharger_historique(app));

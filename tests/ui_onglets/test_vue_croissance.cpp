@@ -50,7 +50,7 @@ class LecteurAvecReleves {
 public:
     LecteurAvecReleves(std::string lecteur, Noeud arbre, const std::vector<Releve>& releves)
         : appdata_("APPDATA", chemin_depuis_natif(dossier_.natif())), lecteur_(std::move(lecteur)) {
-        for (const Releve& r : releves) ajouter_releve(lecteur_, r);
+        for (const Releve& r : releves) EXPECT_TRUE(ajouter_releve(lecteur_, r));
         EtatAnalyses& e = etat_analyses();
         std::lock_guard v(e.verrou_resultats);
         e.resultats[lecteur_].arbre = std::move(arbre);

@@ -231,7 +231,7 @@ TEST(VueHistorique, PointsRelusSeulementQuandLeFichierChange) {
     Application app;
     app.lecteur = "T:";
     app.releves = {releve("2024-05-02T00:00:00Z", 65000000000)};
-    ajouter_point("T:", 70000000000, DateLocale{utc(2024, 5, 1), 0, 0});
+    ASSERT_TRUE(ajouter_point("T:", 70000000000, DateLocale{utc(2024, 5, 1), 0, 0}));
     ASSERT_EQ(historique_cache(app, false).serie.size(), 2u);
     ASSERT_EQ(historique_cache(app, false).analyses.size(), 1u);
 
@@ -239,7 +239,7 @@ TEST(VueHistorique, PointsRelusSeulementQuandLeFichierChange) {
     caches_vues(app).historique.serie.front().libre = 1;
     EXPECT_EQ(historique_cache(app, false).serie.front().libre, 1u);
 
-    ajouter_point("T:", 60000000000, DateLocale{utc(2024, 5, 3), 0, 0});  // a check of the notification area
+    ASSERT_TRUE(ajouter_point("T:", 60000000000, DateLocale{utc(2024, 5, 3), 0, 0}));  // a check of the notification area
     EXPECT_EQ(historique_cache(app, false).serie,
               (std::vector<PointCourbe>{{utc(2024, 5, 1), 70000000000},
                                         {utc(2024, 5, 2), 65000000000},

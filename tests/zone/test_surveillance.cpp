@@ -263,8 +263,8 @@ TEST_F(Surveillance, AnalysesAutomatiquesParJoursEntiers) {
         DossierTemp dossier;
         VariableTemp a("APPDATA", dossier.texte());
         for (const std::string& d : c.dates) {
-            ajouter_releve("C:", Releve{.date = d});
-            ajouter_releve("D:", Releve{.date = d});
+            EXPECT_TRUE(ajouter_releve("C:", Releve{.date = d}));
+            EXPECT_TRUE(ajouter_releve("D:", Releve{.date = d}));
         }
         // D: is below its threshold, C: is not: the rule is the same for both.
         regler({lecteur("C:", 10), lecteur("D:", 10)}, [&](Reglages& r) { r.intervalle_analyse_jours = c.intervalle; });
