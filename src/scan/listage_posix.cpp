@@ -34,12 +34,12 @@ private:
 
 CheminNatif natif_a_lister(std::string_view chemin) { return chemin_natif(chemin).native(); }
 
-CheminNatif natif_enfant(const CheminNatif& parent, std::string_view nom_liste) {
+CheminNatif natif_enfant(const CheminNatif& parent, NomNatif nom_natif) {
     CheminNatif s;
-    s.reserve(parent.size() + 1 + nom_liste.size());
+    s.reserve(parent.size() + 1 + nom_natif.size());
     s = parent;
     if (s.empty() || s.back() != '/') s.push_back('/');
-    s.append(nom_liste);
+    s.append(nom_natif);
     return s;
 }
 
@@ -75,7 +75,8 @@ bool lister_dossier(const CheminNatif& dossier, RecepteurListage& recepteur) {
                 if (errno == ENOENT) continue;
                 return false;
             }
-            EntreeListage e{std::string_view(nom, std::strlen(nom)), 0, false, false};
+            const std::string_view nom_vu(nom, std::strlen(nom));
+            EntreeListage e{nom_vu, nom_vu, 0, false, false};
             if (S_ISDIR(sx.stx_mode)) {
                 e.dossier = true;
                 e.reparse = montage_de(sx) != montage;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "commun/chemin.hpp"
 #include "commun/utf.hpp"
 #include "scan/listage.hpp"
 
@@ -14,20 +15,20 @@ constexpr DWORD taille_tampon = 65'536;
 }  // namespace
 
 CheminNatif natif_a_lister(std::string_view chemin) {
-    const std::u16string large = utf8_vers_utf16(chemin);
-    CheminNatif w(large.begin(), large.end());
     // Shares and already prefixed paths are opened as given.
-    if (w.size() > 1 && w[0] == L'\\' && w[1] == L'\\') return w;
-    return L"\\\\?\\" + w;
+    if (chemin.size() > 1 && chemin[0] == '\\' && chemin[1] == '\\') {
+        const std::u16string large = utf8_vers_utf16(chemin);
+        return CheminNatif(large.begin(), large.end());
+    }
+    return chemin_natif(chemin).native();
 }
 
-CheminNatif natif_enfant(const CheminNatif& parent, std::string_view nom_liste) {
-    const std::u16string large = utf8_vers_utf16(nom_liste);
+CheminNatif natif_enfant(const CheminNatif& parent, NomNatif nom_natif) {
     CheminNatif s;
-    s.reserve(parent.size() + 1 + large.size());
+    s.reserve(parent.size() + 1 + nom_natif.size());
     s = parent;
     if (s.empty() || s.back() != L'\\') s.push_back(L'\\');
-    s.append(large.begin(), large.end());
+    s.append(nom_natif);
     return s;
 }
 
@@ -52,7 +53,8 @@ bool lister_dossier(const CheminNatif& dossier, RecepteurListage& recepteur) {
                 if (!point) {
                     const std::string nom_utf8 = utf16_vers_utf8(std::u16string_view(nom, unites));
                     const std::int64_t fin = info->EndOfFile.QuadPart;
-                    recepteur.recevoir({nom_utf8, fin > 0 ? static_cast<std::uint64_t>(fin) : 0,
+                    recepteur.recevoir({nom_utf8, NomNatif(info->FileName, unites),
+                                        fin > 0 ? static_cast<std::uint64_t>(fin) : 0,
                                         (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
                                         (info->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
                 }

@@ -4,6 +4,7 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "commun/chemin.hpp"
@@ -21,6 +22,10 @@ std::string texte_valide(std::string_view brut) {
     return s;
 }
 
+// On Windows a folder's native name is UTF-16, and its UTF-8 text may have
+// lost an unpaired surrogate: the native name is kept beside it.
+constexpr bool noms_natifs_a_part = !std::is_same_v<NomNatif, std::string_view>;
+
 // What one folder's own listing holds; only folders and big files keep
 // their names.
 class Recolte final : public RecepteurListage {
@@ -29,7 +34,17 @@ public:
     std::uint64_t fichiers = 0;
     bool cachedir = false;
     std::vector<std::string> dossiers;
+    std::vector<CheminNatif> natifs;  // Windows only
     std::vector<std::pair<std::string, std::uint64_t>> gros;
+
+    // A template so that the branch of the other platform is never compiled.
+    template <class R = Recolte>
+    NomNatif nom_natif(std::size_t i) const {
+        if constexpr (noms_natifs_a_part)
+            return natifs[i];
+        else
+            return static_cast<const R*>(this)->dossiers[i];
+    }
 
     void recevoir(const EntreeListage& e) override {
         if (!e.dossier) {
@@ -39,6 +54,7 @@ public:
             if (e.taille >= taille_gros_fichier) gros.emplace_back(e.nom, e.taille);
         } else if (!e.reparse) {
             dossiers.emplace_back(e.nom);
+            if constexpr (noms_natifs_a_part) natifs.emplace_back(e.nom_natif);
         }
     }
 
@@ -116,7 +132,7 @@ Noeud parcourir(const std::string& chemin, std::string nom, const CheminNatif& n
         std::string nom_enfant = texte_valide(noms[i]);
         const std::string chemin_enfant = joindre_chemin(chemin, nom_enfant);
         n.enfants[i] =
-            parcourir(chemin_enfant, std::move(nom_enfant), natif_enfant(natif, noms[i]), progression, gros);
+            parcourir(chemin_enfant, std::move(nom_enfant), natif_enfant(natif, recolte.nom_natif(i)), progression, gros);
     };
     // A lone sub-folder needs no task, and a deep chain of single folders
     // then takes less stack per level.

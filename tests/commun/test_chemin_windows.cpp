@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "commun/chemin.hpp"
 
 using namespace tolvex;
@@ -14,9 +16,20 @@ TEST(CheminWindows, PrefixeLong) {
         {"C:\\Users\\Zoé", L"\\\\?\\C:\\Users\\Zoé"},
         {"\\\\serveur\\partage", L"\\\\serveur\\partage"},
         {"\\\\?\\D:\\x", L"\\\\?\\D:\\x"},
-        {".\\Tolvex", L".\\Tolvex"},
+        // The prefix makes "." and ".." names: the path is made normal first.
+        {"C:\\users\\x\\AppData\\..\\dd\\Tolvex", L"\\\\?\\C:\\users\\x\\dd\\Tolvex"},
+        {"C:\\a\\.\\b\\..\\..\\..\\c", L"\\\\?\\C:\\c"},
+        {"C:/a/../b", L"\\\\?\\C:\\b"},
+        {"\\\\serveur\\partage\\x\\..\\y", L"\\\\serveur\\partage\\y"},
+        // A listed name may end with dots or blanks: kept when nothing needs normalising.
+        {"C:\\Temp\\fin.", L"\\\\?\\C:\\Temp\\fin."},
+        {"C:\\Temp\\fin ", L"\\\\?\\C:\\Temp\\fin "},
+        {"C:\\Temp\\..x\\a..", L"\\\\?\\C:\\Temp\\..x\\a.."},
     };
     for (const auto& c : cas) EXPECT_EQ(chemin_natif(c.entree).wstring(), c.natif) << c.entree;
+    // A relative path becomes absolute, under the current folder, with the prefix.
+    const std::filesystem::path courant = std::filesystem::current_path();
+    EXPECT_EQ(chemin_natif(".\\Tolvex").wstring(), L"\\\\?\\" + (courant / L"Tolvex").wstring());
     EXPECT_EQ(chemin_depuis_natif(L"\\\\?\\C:\\Users"), "C:\\Users");
     EXPECT_EQ(joindre_chemin("C:\\", "Windows"), "C:\\Windows");
 }
