@@ -316,7 +316,7 @@ int main(int argc, char** argv) {
         // Last, since the file it changes is read again by the next refresh.
         Releve r = releve(releves - 1);
         std::printf("  %-58s %8.1f\n", "(the worker's thread) ajouter_releve, for comparison",
-                    chronometrer([&] { ajouter_releve("C:", r); }));
+                    chronometrer([&] { (void)ajouter_releve("C:", r); }));
     }
     std::printf("\nFrames, %d per tab after 20 to warm up (ms):\n", trames);
     std::printf("  %-18s %8s %8s %8s\n", "tab", "median", "p99", "max");
