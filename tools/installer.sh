@@ -13,11 +13,14 @@ communs=(cmake ninja-build g++ pkg-config python3 unicode-data dpkg-dev
 windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev wine wine64)
 bancs=(hyperfine gdu ncdu time)
+# The tests also compile the tree with clang.
+essais=(clang)
 
 paquets=("${communs[@]}")
 case "$quoi" in
   linux) ;;
-  windows|tout) paquets+=("${windows[@]}") ;;
+  windows) paquets+=("${windows[@]}") ;;
+  tout) paquets+=("${windows[@]}" "${essais[@]}") ;;
   bancs) paquets+=("${bancs[@]}") ;;
   *) echo "usage: $0 [linux|windows|tout|bancs]" >&2; exit 2 ;;
 esac

@@ -57,6 +57,12 @@ if [ -s tools/tests-tsan.txt ]; then
   done < tools/tests-tsan.txt
 fi
 
+# The same tree through clang, built but not run, so that it stays
+# standard C++ for other compilers than GCC.
+echo "== Linux build with clang"
+cmake --preset linux-clang >/dev/null
+cmake --build build/linux-clang -j "$coeurs"
+
 echo "== Windows build"
 tools/dependances-windows.sh build/windows
 cmake --preset windows >/dev/null

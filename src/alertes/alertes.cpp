@@ -4,9 +4,10 @@
 
 #include "alertes/http.hpp"
 #include "commun/date.hpp"
+#include "commun/texte.hpp"
 #include "commun/utf.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "donnees/reglages.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 namespace {
@@ -17,14 +18,6 @@ std::string texte_net(const std::string& octets) {
     std::string texte;
     for (const char32_t c : sans_blancs(points)) ajouter_utf8(texte, c);
     return texte;
-}
-
-void remplacer_tout(std::string& texte, std::string_view motif, std::string_view valeur) {
-    std::size_t pos = 0;
-    while ((pos = texte.find(motif, pos)) != std::string::npos) {
-        texte.replace(pos, motif.size(), valeur);
-        pos += valeur.size();
-    }
 }
 
 Resultat<void> envoyer_pushover(const Alerte& alerte, const ServicesAlertes& services) {

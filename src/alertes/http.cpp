@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "demarrage/drapeaux.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "alertes/http.hpp"
-#include "demarrage/drapeaux.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 namespace {

@@ -6,10 +6,10 @@
 #include "commun/casse.hpp"
 #include "commun/chemin.hpp"
 #include "commun/date.hpp"
-#include "demarrage/systeme.hpp"
 #include "donnees/enregistrements.hpp"
 #include "donnees/fichiers.hpp"
 #include "scan/arbre.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 namespace {

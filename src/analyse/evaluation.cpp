@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "commun/casse.hpp"
+#include "commun/texte.hpp"
 #include "donnees/reglages.hpp"
 #include "scan/arbre.hpp"
 #include "scan/listage.hpp"
@@ -16,15 +17,6 @@ namespace {
 constexpr double octets_par_go = 1073741824.0;
 
 using Trouve = std::pair<std::string, std::uint64_t>;  // path, size
-
-std::string remplacer_tout(std::string texte, std::string_view motif, std::string_view par) {
-    std::size_t pos = 0;
-    while ((pos = texte.find(motif, pos)) != std::string::npos) {
-        texte.replace(pos, motif.size(), par);
-        pos += par.size();
-    }
-    return texte;
-}
 
 class ChercheFichier : public RecepteurListage {
 public:
@@ -141,7 +133,8 @@ std::vector<EtatCoupable> evaluer_coupables(const Catalogue& catalogue, const No
     for (auto& entree : construire_catalogue_effectif(catalogue)) {
         Coupable& c = entree.coupable;
         // Variables first, so a value holding %LECTEUR% is replaced too.
-        const std::string p = remplacer_tout(developper_variables(c.chemin), "%LECTEUR%", lecteur);
+        std::string p = developper_variables(c.chemin);
+        remplacer_tout(p, "%LECTEUR%", lecteur);
         if (!commence_par(majuscules(p), lecteur_haut)) continue;
         std::vector<Trouve> gardes;
         for (auto& t : mesurer(c, arbre, p))

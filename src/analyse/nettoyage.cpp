@@ -6,12 +6,12 @@
 #include "analyse/analyses.hpp"
 #include "commun/casse.hpp"
 #include "commun/chemin.hpp"
-#include "demarrage/drapeaux.hpp"
+#include "format/format.hpp"
 #include "menage/actions.hpp"
 #include "menage/executeurs.hpp"
 #include "scan/arbre.hpp"
 #include "scan/scanner.hpp"
-#include "ui/format.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 

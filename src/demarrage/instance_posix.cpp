@@ -16,8 +16,8 @@
 
 #include "commun/chemin.hpp"
 #include "commun/environnement.hpp"
-#include "demarrage/systeme.hpp"
 #include "donnees/fichiers.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 namespace {

@@ -8,11 +8,11 @@
 
 #include "analyse/analyses.hpp"
 #include "commun/environnement.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "demarrage/instance.hpp"
 #include "demarrage/options.hpp"
-#include "demarrage/systeme.hpp"
 #include "donnees/reglages.hpp"
+#include "systeme/drapeaux.hpp"
+#include "systeme/systeme.hpp"
 #include "ui/fenetre.hpp"
 #include "ui/fenetre_application.hpp"
 #include "ui/icone.hpp"

@@ -8,9 +8,9 @@
 
 #include "commun/casse.hpp"
 #include "commun/chemin.hpp"
-#include "demarrage/systeme.hpp"
 #include "donnees/fichiers.hpp"
 #include "donnees/reglages.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "demarrage/systeme.hpp"
 #include "donnees/enregistrements.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 

@@ -6,10 +6,10 @@
 
 #include "commun/chemin.hpp"
 #include "commun/utf.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "donnees/fichiers.hpp"
 #include "donnees/json.hpp"
 #include "donnees/reglages.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 namespace {

@@ -11,6 +11,8 @@
 namespace tolvex {
 namespace {
 
+struct Membre;
+
 // A JSON value with every object member kept in order, repeated keys
 // included: which repetitions are errors depends on the record.
 struct Valeur {
@@ -22,7 +24,13 @@ struct Valeur {
     double flottant = 0.0;
     std::string texte;
     std::vector<Valeur> elements;
-    std::vector<std::pair<std::string, Valeur>> membres;
+    // Not a std::pair: a pair of a type still being defined is not standard.
+    std::vector<Membre> membres;
+};
+
+struct Membre {
+    std::string cle;
+    Valeur valeur;
 };
 
 class Constructeur : public nlohmann::json_sax<nlohmann::json> {
@@ -72,7 +80,7 @@ public:
         return ouvrir(std::move(v));
     }
     bool key(string_t& k) override {
-        pile_.back()->membres.emplace_back(std::move(k), Valeur{});
+        pile_.back()->membres.push_back(Membre{std::move(k), Valeur{}});
         return true;
     }
     bool end_object() override {
@@ -106,7 +114,7 @@ private:
             return &racine;
         }
         Valeur* parent = pile_.back();
-        if (parent->genre == Valeur::Genre::objet) return &parent->membres.back().second;
+        if (parent->genre == Valeur::Genre::objet) return &parent->membres.back().valeur;
         parent->elements.emplace_back();
         return &parent->elements.back();
     }
@@ -253,7 +261,7 @@ Action lire_action(const Valeur& v) {
                 if (type) echec("duplicate field `type` in Action");
                 type = &valeur;
             } else {
-                reste.membres.emplace_back(cle, valeur);
+                reste.membres.push_back(Membre{cle, valeur});
             }
         }
         if (!type) echec("missing field `type` in Action");

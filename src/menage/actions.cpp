@@ -8,10 +8,10 @@
 #include "commun/chemin.hpp"
 #include "commun/environnement.hpp"
 #include "commun/utf.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "menage/executeurs.hpp"
 #include "menage/plateforme.hpp"
 #include "scan/arbre.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 namespace {

@@ -3,9 +3,9 @@
 #include <type_traits>
 
 #include "commun/utf.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "menage/actions.hpp"
 #include "menage/plateforme.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 namespace {

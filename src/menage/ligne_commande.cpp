@@ -1,7 +1,7 @@
 #include "menage/ligne_commande.hpp"
 
 #include "commun/casse.hpp"
-#include "demarrage/systeme.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 namespace {

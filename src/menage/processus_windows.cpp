@@ -10,10 +10,10 @@
 #include "commun/erreur_systeme.hpp"
 #include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "menage/ligne_commande.hpp"
 #include "menage/plateforme.hpp"
 #include "menage/programmes_windows.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "analyse/analyses.hpp"
 #include "commun/casse.hpp"
-#include "demarrage/systeme.hpp"
 #include "donnees/fichiers.hpp"
 #include "donnees/reglages.hpp"
 #include "scan/arbre.hpp"
+#include "systeme/systeme.hpp"
 #include "ui/caracteres.hpp"
 #include "ui/messages.hpp"
 #include "ui/traduire.hpp"

@@ -19,10 +19,10 @@
 #include "analyse/croissance.hpp"
 #include "analyse/evaluation.hpp"
 #include "analyse/nettoyage.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "donnees/catalogue.hpp"
 #include "donnees/enregistrements.hpp"
 #include "donnees/fichiers.hpp"
+#include "systeme/drapeaux.hpp"
 #include "ui/capture.hpp"
 #include "ui/fenetre.hpp"
 

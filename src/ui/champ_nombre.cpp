@@ -10,8 +10,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "demarrage/drapeaux.hpp"
-#include "ui/nombre.hpp"
+#include "format/nombre.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "demarrage/systeme.hpp"
+#include "systeme/systeme.hpp"
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
 #include "ui/champ_nombre.hpp"

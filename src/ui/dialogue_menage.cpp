@@ -6,9 +6,9 @@
 
 #include <imgui.h>
 
+#include "format/format.hpp"
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
-#include "ui/format.hpp"
 #include "ui/styles.hpp"
 #include "ui/vue_menage.hpp"
 

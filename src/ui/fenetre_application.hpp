@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "demarrage/drapeaux.hpp"
+#include "systeme/drapeaux.hpp"
 #include "ui/application.hpp"
 #include "ui/fenetre.hpp"
 

@@ -2,7 +2,7 @@
 // Messages the window posts (never sends) to the notification-area window.
 #include <cstdint>
 
-#include "demarrage/drapeaux.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 

@@ -4,12 +4,12 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "format/format.hpp"
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
-#include "ui/format.hpp"
+#include "ui/lignes_visibles.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
-#include "ui/lignes_visibles.hpp"
 #include "ui/vue_bilan.hpp"
 #include "ui/vue_caches.hpp"
 

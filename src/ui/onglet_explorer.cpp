@@ -11,10 +11,10 @@
 #include <imgui_internal.h>
 
 #include "analyse/analyses.hpp"
-#include "demarrage/systeme.hpp"
+#include "format/format.hpp"
+#include "systeme/systeme.hpp"
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
-#include "ui/format.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
 #include "ui/vue_caches.hpp"

@@ -8,9 +8,9 @@
 
 #include "donnees/fichiers.hpp"
 #include "donnees/reglages.hpp"
+#include "format/format.hpp"
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
-#include "ui/format.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
 #include "ui/vue_caches.hpp"

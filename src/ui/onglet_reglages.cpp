@@ -7,13 +7,13 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "demarrage/systeme.hpp"
 #include "donnees/fichiers.hpp"
 #include "donnees/secrets.hpp"
+#include "format/format.hpp"
+#include "systeme/systeme.hpp"
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
 #include "ui/champ_nombre.hpp"
-#include "ui/format.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
 #include "ui/vue_reglages.hpp"

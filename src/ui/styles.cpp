@@ -4,7 +4,7 @@
 
 #include <imgui_internal.h>
 
-#include "ui/format.hpp"
+#include "format/format.hpp"
 
 namespace tolvex::ui {
 

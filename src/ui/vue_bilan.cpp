@@ -7,7 +7,7 @@
 #include "ui/traduire.hpp"
 
 #include "commun/casse.hpp"
-#include "ui/format.hpp"
+#include "format/format.hpp"
 
 namespace tolvex {
 

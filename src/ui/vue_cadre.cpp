@@ -8,8 +8,8 @@
 #include "ui/traduire.hpp"
 
 #include "commun/casse.hpp"
-#include "demarrage/systeme.hpp"
-#include "ui/format.hpp"
+#include "format/format.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 

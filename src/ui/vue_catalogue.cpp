@@ -3,7 +3,7 @@
 #include <utility>
 #include <variant>
 
-#include "ui/format.hpp"
+#include "format/format.hpp"
 #include "ui/traduire.hpp"
 #include "ui/vue_bilan.hpp"
 #include "ui/vue_editeur.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "commun/date.hpp"
-#include "ui/format.hpp"
+#include "format/format.hpp"
 
 namespace tolvex {
 

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "commun/utf.hpp"
-#include "ui/format.hpp"
+#include "format/format.hpp"
 #include "ui/traduire.hpp"
 #include "ui/vue_catalogue.hpp"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "commun/date.hpp"
-#include "demarrage/systeme.hpp"
 #include "donnees/enregistrements.hpp"
+#include "systeme/systeme.hpp"
 #include "ui/application.hpp"
 
 namespace tolvex {

@@ -4,8 +4,8 @@
 
 #include "commun/casse.hpp"
 #include "commun/chemin.hpp"
+#include "format/format.hpp"
 #include "scan/arbre.hpp"
-#include "ui/format.hpp"
 #include "ui/traduire.hpp"
 
 namespace tolvex {

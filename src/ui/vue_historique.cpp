@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "commun/date.hpp"
-#include "ui/format.hpp"
+#include "format/format.hpp"
 #include "ui/traduire.hpp"
 #include "ui/vue_croissance.hpp"
 

@@ -4,8 +4,8 @@
 
 #include "ui/traduire.hpp"
 
+#include "format/format.hpp"
 #include "menage/executeurs.hpp"
-#include "ui/format.hpp"
 
 namespace tolvex {
 

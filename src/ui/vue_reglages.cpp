@@ -8,7 +8,7 @@
 #include "analyse/analyses.hpp"
 #include "donnees/reglages.hpp"
 #include "donnees/secrets.hpp"
-#include "ui/format.hpp"
+#include "format/format.hpp"
 #include "ui/messages.hpp"
 #include "ui/traduire.hpp"
 #include "ui/vue_editeur.hpp"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "alertes/alertes.hpp"
-#include "demarrage/drapeaux.hpp"
-#include "demarrage/systeme.hpp"
 #include "donnees/enregistrements.hpp"
+#include "systeme/drapeaux.hpp"
+#include "systeme/systeme.hpp"
 #include "theme/palette.hpp"
 #include "ui/application.hpp"
 

@@ -3,7 +3,7 @@
 // of what they last showed that etat_icone_zone gives.
 #include <string_view>
 
-#include "demarrage/drapeaux.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 struct ServicesZone;

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "analyse/analyses.hpp"
-#include "demarrage/systeme.hpp"
 #include "donnees/fichiers.hpp"
 #include "donnees/reglages.hpp"
+#include "systeme/systeme.hpp"
 #include "zone/icone.hpp"
 #include "zone/zone.hpp"
 

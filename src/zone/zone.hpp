@@ -18,8 +18,8 @@
 #include "alertes/alertes.hpp"
 #include "commun/date.hpp"
 #include "commun/utf.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "donnees/enregistrements.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 

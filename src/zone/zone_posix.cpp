@@ -143,7 +143,11 @@ std::intptr_t traiter_message_zone(PoigneeFenetre fenetre, std::uint32_t message
 void executer_zone(std::shared_ptr<FenetresPartagees> fenetres, ServicesZone services) {
     if (!fenetres) return;
     zone_interne::definir_services_du_fil(&services);
-    const auto [h, file] = creer_fenetre();
+    // Not a structured binding: a lambda below captures the queue, which
+    // clang 14 refuses for a binding.
+    const auto fenetre_et_file = creer_fenetre();
+    const auto h = fenetre_et_file.first;
+    const auto file = fenetre_et_file.second;
     fenetres->zone.store(h);
     zone_interne::ajouter_icone(h);
     surveiller_lecteurs(h, services);

@@ -6,14 +6,14 @@
 #include <string>
 #include <thread>
 
+#include "aide.hpp"
 #include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
 #include "alertes/alertes.hpp"
 #include "commun/date.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "donnees/reglages.hpp"
-#include "aide.hpp"
 #include "serveur_http.hpp"
+#include "systeme/drapeaux.hpp"
 
 using namespace tolvex;
 using tolvex::test::DossierTemp;

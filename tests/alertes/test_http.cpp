@@ -3,8 +3,8 @@
 #include <string>
 
 #include "alertes/http.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "serveur_http.hpp"
+#include "systeme/drapeaux.hpp"
 
 using namespace tolvex;
 using tolvex::test::ServeurHttp;

@@ -10,8 +10,8 @@
 
 #include "alertes/http.hpp"
 #include "alertes/http_posix.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "prise.hpp"
+#include "systeme/drapeaux.hpp"
 
 using namespace tolvex;
 using namespace std::chrono_literals;

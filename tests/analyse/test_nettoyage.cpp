@@ -9,9 +9,9 @@
 #include "aide/lecteurs.hpp"
 #include "analyse/analyses.hpp"
 #include "analyse/nettoyage.hpp"
-#include "demarrage/drapeaux.hpp"
+#include "format/format.hpp"
 #include "menage/executeurs.hpp"
-#include "ui/format.hpp"
+#include "systeme/drapeaux.hpp"
 
 using namespace tolvex;
 using namespace std::chrono_literals;

@@ -4,9 +4,9 @@
 
 #include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "donnees/catalogue.hpp"
 #include "donnees/json.hpp"
+#include "systeme/drapeaux.hpp"
 
 using namespace tolvex;
 using tolvex::test::DossierTemp;

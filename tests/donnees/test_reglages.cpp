@@ -5,10 +5,10 @@
 
 #include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
-#include "demarrage/systeme.hpp"
 #include "donnees/json.hpp"
 #include "donnees/reglages.hpp"
 #include "sonde_variables.hpp"
+#include "systeme/systeme.hpp"
 
 using namespace tolvex;
 using tolvex::test::DossierTemp;

@@ -5,7 +5,7 @@
 
 #include "commun/chemin.hpp"
 #include "commun/environnement.hpp"
-#include "demarrage/drapeaux.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex::essai_menage {
 

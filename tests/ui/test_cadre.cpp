@@ -11,7 +11,7 @@
 #include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
 #include "commun/chemin.hpp"
-#include "demarrage/drapeaux.hpp"
+#include "systeme/drapeaux.hpp"
 #include "trame_imgui.hpp"
 #include "ui/cadre.hpp"
 

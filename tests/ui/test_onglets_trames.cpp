@@ -16,8 +16,8 @@
 
 #include "aide/donnees_temp.hpp"
 #include "analyse/analyses.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "donnees/reglages.hpp"
+#include "systeme/drapeaux.hpp"
 #include "trame_imgui.hpp"
 #include "ui/boucle.hpp"
 #include "ui/cadre.hpp"

@@ -15,8 +15,8 @@
 #include "aide/dossier_temp.hpp"
 #include "analyse/analyses.hpp"
 #include "commun/chemin.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "donnees/catalogue.hpp"
+#include "systeme/drapeaux.hpp"
 #include "ui/application.hpp"
 
 namespace tolvex::test {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "commun/date.hpp"
-#include "demarrage/systeme.hpp"
 #include "fixture_catalogue.hpp"
-#include "ui/format.hpp"
+#include "format/format.hpp"
+#include "systeme/systeme.hpp"
 #include "ui/vue_catalogue.hpp"
 #include "ui/vue_editeur.hpp"
 

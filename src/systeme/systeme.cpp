@@ -1,4 +1,4 @@
-#include "demarrage/systeme.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 

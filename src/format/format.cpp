@@ -1,4 +1,4 @@
-#include "ui/format.hpp"
+#include "format/format.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -6,8 +6,9 @@
 #include <optional>
 
 #include "commun/environnement.hpp"
+#include "commun/texte.hpp"
 #include "commun/utf.hpp"
-#include "demarrage/drapeaux.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 
@@ -30,22 +31,6 @@ std::string fixe(double valeur, int decimales) {
 }
 
 std::string_view unite_go(bool en_anglais) { return en_anglais ? "GB" : "Go"; }
-
-void remplacer_tout(std::string& texte, std::string_view motif, std::string_view par) {
-    if (motif.empty()) return;
-    std::string sortie;
-    std::size_t debut = 0;
-    bool trouve = false;
-    for (std::size_t pos; (pos = texte.find(motif, debut)) != std::string::npos;) {
-        trouve = true;
-        sortie.append(texte, debut, pos - debut);
-        sortie.append(par);
-        debut = pos + motif.size();
-    }
-    if (!trouve) return;
-    sortie.append(texte, debut, std::string::npos);
-    texte = std::move(sortie);
-}
 
 std::size_t compter_scalaires(std::string_view texte) {
     std::size_t n = 0;

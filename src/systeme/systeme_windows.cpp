@@ -8,7 +8,7 @@
 #include "commun/erreur_systeme.hpp"
 #include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
-#include "demarrage/systeme.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 namespace {

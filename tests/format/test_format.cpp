@@ -7,8 +7,8 @@
 #include <string>
 
 #include "commun/environnement.hpp"
-#include "demarrage/drapeaux.hpp"
-#include "ui/format.hpp"
+#include "format/format.hpp"
+#include "systeme/drapeaux.hpp"
 
 using namespace tolvex;
 

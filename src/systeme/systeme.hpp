@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "commun/resultat.hpp"
-#include "demarrage/drapeaux.hpp"
 #include "donnees/enregistrements.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "aide/dossier_temp.hpp"
-#include "demarrage/autostart_posix.hpp"
-#include "demarrage/drapeaux.hpp"
-#include "demarrage/systeme.hpp"
+#include "systeme/autostart_posix.hpp"
+#include "systeme/drapeaux.hpp"
+#include "systeme/systeme.hpp"
 
 using namespace tolvex;
 using tolvex::test::DossierTemp;

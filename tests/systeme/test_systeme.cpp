@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "demarrage/systeme.hpp"
+#include "systeme/systeme.hpp"
 
 using namespace tolvex;
 

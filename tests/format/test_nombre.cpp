@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/nombre.hpp"
+#include "format/nombre.hpp"
 
 using namespace tolvex;
 

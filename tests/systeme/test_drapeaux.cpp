@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "demarrage/drapeaux.hpp"
+#include "systeme/drapeaux.hpp"
 
 using namespace tolvex;
 

@@ -1,6 +1,6 @@
-#include "demarrage/drapeaux.hpp"
+#include "systeme/drapeaux.hpp"
 
-#include "demarrage/systeme.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 

@@ -1,4 +1,4 @@
-#include "ui/nombre.hpp"
+#include "format/nombre.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "commun/utf.hpp"
-#include "ui/format.hpp"
+#include "format/format.hpp"
 
 namespace tolvex {
 namespace {

@@ -7,7 +7,7 @@
 #include "aide/dossier_temp.hpp"
 #include "aide/wine.hpp"
 #include "commun/utf.hpp"
-#include "demarrage/systeme.hpp"
+#include "systeme/systeme.hpp"
 
 using namespace tolvex;
 
@@ -40,7 +40,7 @@ TEST(CiterArgumentWindows, RelueParCommandLineToArgvW) {
 TEST(CheminExecutable, CheminCompletDuProgramme) {
     const auto exe = chemin_executable();
     ASSERT_TRUE(exe) << exe.erreur();
-    EXPECT_NE(exe.valeur().find("test_demarrage"), std::string::npos) << exe.valeur();
+    EXPECT_NE(exe.valeur().find("test_systeme"), std::string::npos) << exe.valeur();
     EXPECT_EQ(exe.valeur().substr(1, 2), ":\\");
 }
 

@@ -18,8 +18,8 @@
 #include "commun/erreur_systeme.hpp"
 #include "commun/fichier_natif_posix.hpp"
 #include "commun/lecteurs_posix.hpp"
-#include "demarrage/autostart_posix.hpp"
-#include "demarrage/systeme.hpp"
+#include "systeme/autostart_posix.hpp"
+#include "systeme/systeme.hpp"
 
 extern char** environ;
 
