@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "demarrage/drapeaux.hpp"
+#include "systeme/drapeaux.hpp"
 
 namespace tolvex {
 namespace {
