@@ -89,8 +89,9 @@ TEST(ExecuteursWindows, OutilsDuSystemeQuoiQueContiennentPathEtLeDossierCourant)
     // The real cmd.exe ran, not the probe, which would list its arguments.
     EXPECT_EQ(executer_programme("cmd.exe", {"/d", "/c", "echo ok"}), (ResultatExecution{true, "ok"}));
     // Another program of the system folder is taken there before PATH.
-    if (fs::exists(systeme + L"\\hostname.exe"))
+    if (fs::exists(systeme + L"\\hostname.exe")) {
         EXPECT_EQ(trouver_programme("hostname.exe").value_or(L"<none>"), systeme + L"\\hostname.exe");
+    }
     // What only PATH holds is still found there.
     d.ajouter("outil-tolvex-seul.exe");
     EXPECT_EQ(trouver_programme("outil-tolvex-seul.exe").value_or(L"<none>"),

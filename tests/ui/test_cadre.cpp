@@ -101,7 +101,9 @@ TEST_F(Trame, LeSelecteurDeLecteursNePasseJamaisSurLesOnglets) {
         ASSERT_EQ(rangee.onglets.size(), 6u) << quoi;
         ASSERT_FALSE(rangee.selecteur.empty()) << quoi;
         EXPECT_EQ(rangee.liste, c.liste) << quoi;
-        if (!c.liste) EXPECT_EQ(rangee.selecteur.size(), static_cast<std::size_t>(c.lecteurs) + 1) << quoi;
+        if (!c.liste) {
+            EXPECT_EQ(rangee.selecteur.size(), static_cast<std::size_t>(c.lecteurs) + 1) << quoi;
+        }
         const float fin_onglets = rangee.onglets.back().second;
         for (const auto& [gauche, droite] : rangee.selecteur) {
             EXPECT_GE(gauche, fin_onglets) << quoi;

@@ -16,7 +16,7 @@
 #include "analyse/analyses.hpp"
 #include "donnees/reglages.hpp"
 #include "systeme/drapeaux.hpp"
-#include "theme/theme.hpp"
+#include "trame_imgui.hpp"
 #include "ui/application.hpp"
 #include "ui/dialogue_editeur.hpp"
 #include "ui/onglets.hpp"
@@ -34,17 +34,8 @@ const auto* const donnees = ::testing::AddGlobalTestEnvironment(new test::Donnee
 class Clavier {
 public:
     explicit Clavier(std::function<void()> dessin) : dessin_(std::move(dessin)) {
-        contexte_ = ImGui::CreateContext();
-        theme::installer_theme(contexte_);
-        ImGui::SetCurrentContext(contexte_);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(1180, 800);
-        io.DeltaTime = 0.1f;
-        io.IniFilename = nullptr;
-        for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
-        unsigned char* pixels = nullptr;
-        int l = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &l, &h);
+        contexte_ = test::creer_contexte_essai();
+        for (int k = 0; k < ImGuiKey_COUNT; ++k) ImGui::GetIO().KeyMap[k] = k;
         trame();
     }
     ~Clavier() { ImGui::DestroyContext(contexte_); }

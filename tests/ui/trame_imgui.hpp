@@ -13,22 +13,30 @@
 
 namespace tolvex::test {
 
+// A current context over a 1180 x 800 display, the theme's fonts built;
+// keys and mouse are left to the caller.
+inline ImGuiContext* creer_contexte_essai() {
+    ImGuiContext* contexte = ImGui::CreateContext();
+    theme::installer_theme(contexte);
+    ImGui::SetCurrentContext(contexte);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(1180, 800);
+    io.DeltaTime = 0.1f;
+    io.IniFilename = nullptr;
+    unsigned char* pixels = nullptr;
+    int l = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &l, &h);
+    return contexte;
+}
+
 class TrameImGui : public ::testing::Test {
 protected:
     void SetUp() override {
-        contexte_ = ImGui::CreateContext();
-        theme::installer_theme(contexte_);
-        ImGui::SetCurrentContext(contexte_);
+        contexte_ = creer_contexte_essai();
         ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(1180, 800);
-        io.DeltaTime = 0.1f;
-        io.IniFilename = nullptr;
         io.KeyMap[ImGuiKey_Tab] = touche_tab;
         io.KeyMap[ImGuiKey_Enter] = touche_entree;
         io.MousePos = ImVec2(-1, -1);
-        unsigned char* pixels = nullptr;
-        int l = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &l, &h);
     }
     void TearDown() override { ImGui::DestroyContext(contexte_); }
 
