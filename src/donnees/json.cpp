@@ -565,6 +565,12 @@ template <> Resultat<Historique> lire_json<Historique>(std::string_view t) {
     return lire_avec<Historique>(t, lire_historique);
 }
 template <> Resultat<Points> lire_json<Points>(std::string_view t) { return lire_avec<Points>(t, lire_points); }
+template <> Resultat<Historique> lire_json_par_valeur<Historique>(std::string_view t) {
+    return lire_avec<Historique>(t, lire_historique);
+}
+template <> Resultat<Points> lire_json_par_valeur<Points>(std::string_view t) {
+    return lire_avec<Points>(t, lire_points);
+}
 
 template <> Resultat<std::string> serialiser_json<Coupable>(const Coupable& v) { return ecrire(v); }
 template <> Resultat<std::string> serialiser_json<Action>(const Action& v) { return ecrire(v); }

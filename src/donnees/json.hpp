@@ -12,6 +12,11 @@ namespace tolvex {
 
 template <class T>
 Resultat<T> lire_json(std::string_view texte);
+// The same through the whole JSON value built first, as the other records
+// are read; for Historique and Points only, which lire_json reads straight
+// into the record. Needs many times the text's size in memory.
+template <class T>
+Resultat<T> lire_json_par_valeur(std::string_view texte);
 // Fails when a number of the record is not finite: the JSON form has no
 // NaN or infinity, and the written file would no longer read.
 template <class T>
