@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -12,6 +13,10 @@ namespace tolvex {
 namespace {
 
 struct Membre;
+
+// Deeper than any record: a damaged file nested further is refused before
+// its depth overflows the stack of a recursive copy or free.
+constexpr std::size_t profondeur_max = 128;
 
 // A JSON value with every object member kept in order, repeated keys
 // included: which repetitions are errors depends on the record.
@@ -104,7 +109,6 @@ public:
     std::string erreur;
 
 private:
-    static constexpr std::size_t profondeur_max = 128;
     std::vector<Valeur*> pile_;
     bool premier_ = true;
 
@@ -142,13 +146,18 @@ struct ErreurLecture : std::runtime_error {
 
 [[noreturn]] void echec(const std::string& message) { throw ErreurLecture(message); }
 
-Valeur analyser(std::string_view texte) {
+template <class Sax>
+void parcourir(std::string_view texte, Sax& sax) {
     // The parser takes a NUL for the end of the input and would read what
     // comes before it as the whole file; inside a string it is invalid anyway.
     if (texte.find('\0') != std::string_view::npos) echec("NUL byte in the JSON text");
+    const bool ok = nlohmann::json::sax_parse(texte.begin(), texte.end(), &sax, nlohmann::json::input_format_t::json, true);
+    if (!ok) echec(sax.erreur.empty() ? "invalid JSON" : sax.erreur);
+}
+
+Valeur analyser(std::string_view texte) {
     Constructeur c;
-    const bool ok = nlohmann::json::sax_parse(texte.begin(), texte.end(), &c, nlohmann::json::input_format_t::json, true);
-    if (!ok) echec(c.erreur.empty() ? "invalid JSON" : c.erreur);
+    parcourir(texte, c);
     return std::move(c.racine);
 }
 
@@ -421,6 +430,212 @@ Resultat<T> lire_avec(std::string_view texte, F lecteur) {
     }
 }
 
+// Histories and points, read straight into their records during the parse
+// by the rules of the readers above: a whole JSON value of a history holds
+// it several times over.
+class LecteurDirect : public nlohmann::json_sax<nlohmann::json> {
+public:
+    enum class Racine : std::uint8_t { historique, points };
+    explicit LecteurDirect(Racine r) : racine_(r) { pile_.reserve(profondeur_max); }
+
+    Historique historique;
+    Points points;
+    std::string erreur;
+
+    bool null() override { return ignorer_seulement("null"); }
+    bool boolean(bool) override { return ignorer_seulement("a bool"); }
+    bool number_unsigned(number_unsigned_t n) override { return entier(n); }
+    bool number_integer(number_integer_t n) override {
+        if (n >= 0) return entier(static_cast<std::uint64_t>(n));
+        const Cible c = suivante();
+        if (c == Cible::duree) releve().duree_s = static_cast<double>(n);
+        return c == Cible::duree || c == Cible::ignoree || refuser("negative value", c);
+    }
+    bool number_float(number_float_t f, const string_t&) override {
+        const Cible c = suivante();
+        if (c == Cible::duree) {
+            // The written form cannot hold an infinity: it would come back as null.
+            if (!std::isfinite(f)) return refuser("number out of range", c);
+            releve().duree_s = f;
+            return true;
+        }
+        return c == Cible::ignoree || refuser("unexpected fraction or exponent", c);
+    }
+    bool string(string_t& s) override {
+        // Copied rather than moved: the parser keeps its buffer, the copy takes no more than it needs.
+        switch (const Cible c = suivante()) {
+            case Cible::date: releve().date.assign(s); return true;
+            case Cible::paire_date: points.points.back().first.assign(s); return true;
+            case Cible::ignoree: return true;
+            default: return refuser("unexpected string", c);
+        }
+    }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override {
+        if (pile_.size() >= profondeur_max) return trop_profond();
+        switch (const Cible c = suivante()) {
+            case Cible::racine: return ouvrir(lieu_racine(), true);
+            case Cible::releve: historique.releves.emplace_back(); return ouvrir(Lieu::releve, true);
+            case Cible::tailles: return ouvrir(Lieu::tailles, true);
+            case Cible::ignoree: return ouvrir(Lieu::ignore, true);
+            default: return refuser("unexpected object", c);
+        }
+    }
+    bool start_array(std::size_t) override {
+        if (pile_.size() >= profondeur_max) return trop_profond();
+        switch (const Cible c = suivante()) {
+            case Cible::racine: return ouvrir(lieu_racine(), false);
+            case Cible::releves: return ouvrir(Lieu::releves, false);
+            case Cible::releve: historique.releves.emplace_back(); return ouvrir(Lieu::releve, false);
+            case Cible::liste_points: return ouvrir(Lieu::liste_points, false);
+            case Cible::paire: points.points.emplace_back(); return ouvrir(Lieu::paire, false);
+            case Cible::ignoree: return ouvrir(Lieu::ignore, false);
+            default: return refuser("unexpected array", c);
+        }
+    }
+    bool key(string_t& k) override {
+        Cadre& c = pile_.back();
+        if (c.lieu == Lieu::tailles) {
+            cle_.assign(k);
+            return true;
+        }
+        if (c.lieu == Lieu::ignore) return true;
+        const auto n = noms(c.lieu);
+        c.champ = -1;
+        for (std::size_t i = 0; i < n.size(); ++i) {
+            if (k != n[i]) continue;
+            if (c.vus & (1u << i)) return refuser(std::string("duplicate field `") + n[i] + "` in " + nom(c.lieu));
+            c.vus |= 1u << i;
+            c.champ = static_cast<int>(i);
+            break;
+        }
+        return true;
+    }
+    bool end_object() override { return fermer(); }
+    bool end_array() override { return fermer(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        erreur = e.what();
+        return false;
+    }
+
+private:
+    // The containers open, innermost last: a record, in object or array
+    // form, or one of the lists and the map inside them.
+    enum class Lieu : std::uint8_t { historique, releves, releve, tailles, points, liste_points, paire, ignore };
+    struct Cadre {
+        Lieu lieu;
+        bool objet;
+        int champ = -1;            // object form: the field of the last key, -1 for an unknown key
+        std::uint32_t vus = 0;     // the fields given so far, one bit each
+        std::size_t elements = 0;  // array form: the values so far
+    };
+    // What the value about to come is for; the order of a Releve's fields
+    // follows "date".
+    enum class Cible : std::uint8_t {
+        racine, releves, releve, date, libre, total, duree, tailles, taille, liste_points, paire, paire_date,
+        paire_libre, ignoree, en_trop
+    };
+
+    static constexpr const char* champs_historique[] = {"releves"};
+    static constexpr const char* champs_releve[] = {"date", "libre", "total", "duree_s", "tailles"};
+    static constexpr const char* champs_points[] = {"points"};
+
+    Racine racine_;
+    std::vector<Cadre> pile_;
+    std::string cle_;  // the path whose size comes next
+
+    static std::span<const char* const> noms(Lieu l) {
+        switch (l) {
+            case Lieu::historique: return champs_historique;
+            case Lieu::releve: return champs_releve;
+            case Lieu::points: return champs_points;
+            default: return {};
+        }
+    }
+    static const char* nom(Lieu l) {
+        return l == Lieu::historique ? "Historique" : l == Lieu::releve ? "Releve" : "Points";
+    }
+    Lieu lieu_racine() const { return racine_ == Racine::historique ? Lieu::historique : Lieu::points; }
+    Releve& releve() { return historique.releves.back(); }
+
+    Cible suivante() {
+        if (pile_.empty()) return Cible::racine;
+        Cadre& c = pile_.back();
+        switch (c.lieu) {
+            case Lieu::ignore: return Cible::ignoree;
+            case Lieu::releves: return Cible::releve;
+            case Lieu::tailles: return Cible::taille;
+            case Lieu::liste_points: return Cible::paire;
+            case Lieu::paire: {
+                const std::size_t i = c.elements++;
+                return i == 0 ? Cible::paire_date : i == 1 ? Cible::paire_libre : Cible::en_trop;
+            }
+            default: break;
+        }
+        int champ = c.champ;
+        if (!c.objet) {
+            if (c.elements >= noms(c.lieu).size()) return Cible::en_trop;
+            champ = static_cast<int>(c.elements++);
+            c.vus |= 1u << champ;
+        }
+        if (champ < 0) return Cible::ignoree;
+        if (c.lieu == Lieu::historique) return Cible::releves;
+        if (c.lieu == Lieu::points) return Cible::liste_points;
+        return static_cast<Cible>(static_cast<int>(Cible::date) + champ);
+    }
+
+    bool entier(std::uint64_t n) {
+        switch (const Cible c = suivante()) {
+            case Cible::libre: releve().libre = n; return true;
+            case Cible::total: releve().total = n; return true;
+            case Cible::duree: releve().duree_s = static_cast<double>(n); return true;
+            // Paths come in byte order as written: the end is the place to look first.
+            case Cible::taille: releve().tailles.insert_or_assign(releve().tailles.end(), cle_, n); return true;
+            case Cible::paire_libre: points.points.back().second = n; return true;
+            case Cible::ignoree: return true;
+            default: return refuser("unexpected integer", c);
+        }
+    }
+    bool ignorer_seulement(const char* quoi) {
+        const Cible c = suivante();
+        return c == Cible::ignoree || refuser(std::string("unexpected ") + quoi, c);
+    }
+    bool ouvrir(Lieu l, bool objet) {
+        pile_.push_back(Cadre{l, objet});
+        return true;
+    }
+    bool fermer() {
+        const Cadre c = pile_.back();
+        pile_.pop_back();
+        if (c.lieu == Lieu::paire && c.elements != 2) return refuser("expected a pair [date, free bytes] in Points");
+        const auto n = noms(c.lieu);
+        for (std::size_t i = 0; i < n.size(); ++i)
+            if (!(c.vus & (1u << i))) return refuser(std::string("missing field `") + n[i] + "` in " + nom(c.lieu));
+        return true;
+    }
+    bool trop_profond() {
+        return refuser("nesting deeper than " + std::to_string(profondeur_max) + " levels");
+    }
+    bool refuser(std::string message) {
+        erreur = std::move(message);
+        return false;
+    }
+    bool refuser(const std::string& message, Cible c) {
+        return refuser(message + (c == Cible::en_trop ? ": too many elements" : " for this field"));
+    }
+};
+
+template <class T>
+Resultat<T> lire_direct(std::string_view texte, LecteurDirect::Racine racine, T LecteurDirect::*lu) {
+    LecteurDirect l(racine);
+    try {
+        parcourir(texte, l);
+    } catch (const ErreurLecture& e) {
+        return Erreur{e.what()};
+    }
+    return std::move(l.*lu);
+}
+
 // Writing.
 using Json = nlohmann::ordered_json;
 
@@ -562,9 +777,11 @@ template <> Resultat<ReglageLecteur> lire_json<ReglageLecteur>(std::string_view 
 template <> Resultat<Reglages> lire_json<Reglages>(std::string_view t) { return lire_avec<Reglages>(t, lire_reglages); }
 template <> Resultat<Releve> lire_json<Releve>(std::string_view t) { return lire_avec<Releve>(t, lire_releve); }
 template <> Resultat<Historique> lire_json<Historique>(std::string_view t) {
-    return lire_avec<Historique>(t, lire_historique);
+    return lire_direct(t, LecteurDirect::Racine::historique, &LecteurDirect::historique);
 }
-template <> Resultat<Points> lire_json<Points>(std::string_view t) { return lire_avec<Points>(t, lire_points); }
+template <> Resultat<Points> lire_json<Points>(std::string_view t) {
+    return lire_direct(t, LecteurDirect::Racine::points, &LecteurDirect::points);
+}
 template <> Resultat<Historique> lire_json_par_valeur<Historique>(std::string_view t) {
     return lire_avec<Historique>(t, lire_historique);
 }
