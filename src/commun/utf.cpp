@@ -1,5 +1,8 @@
 #include "commun/utf.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tolvex {
 
 char32_t decoder_utf8(std::string_view t, std::size_t& pos) {
@@ -69,6 +72,16 @@ void ajouter_utf8(std::string& s, char32_t c) {
 bool est_utf8_valide(std::string_view t) {
     std::size_t pos = 0;
     while (pos < t.size()) {
+        // Runs of ASCII, most of a data file, are passed eight bytes at a time.
+        std::uint64_t huit;
+        while (pos + sizeof huit <= t.size() &&
+               (std::memcpy(&huit, t.data() + pos, sizeof huit), (huit & 0x8080808080808080u) == 0))
+            pos += sizeof huit;
+        if (pos >= t.size()) break;
+        if (static_cast<unsigned char>(t[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         const std::size_t avant = pos;
         if (decoder_utf8(t, pos) == remplacement) {
             // A real U+FFFD in the text is three bytes EF BF BD.

@@ -589,8 +589,13 @@ private:
             case Cible::libre: releve().libre = n; return true;
             case Cible::total: releve().total = n; return true;
             case Cible::duree: releve().duree_s = static_cast<double>(n); return true;
-            // Paths come in byte order as written: the end is the place to look first.
-            case Cible::taille: releve().tailles.insert_or_assign(releve().tailles.end(), cle_, n); return true;
+            case Cible::taille: {
+                // Paths come in byte order as written: the end is the place to look first.
+                // A path given again keeps its later size.
+                auto& tailles = releve().tailles;
+                tailles.emplace_hint(tailles.end(), cle_, n)->second = n;
+                return true;
+            }
             case Cible::paire_libre: points.points.back().second = n; return true;
             case Cible::ignoree: return true;
             default: return refuser("unexpected integer", c);

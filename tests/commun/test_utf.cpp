@@ -33,6 +33,19 @@ TEST(Utf, SequencesInvalidesDeviennentRemplacement) {
     EXPECT_TRUE(est_utf8_valide("\xEF\xBF\xBD"));  // a real U+FFFD is valid
 }
 
+TEST(Utf, ValiditeQuelleQueSoitLaPlaceDansUnTexteAscii) {
+    // Every place against the runs of ASCII passed eight bytes at a time.
+    const std::string invalides[] = {"\x80", "\xC3", "\xC3(", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"};
+    const std::string valides[] = {"\xC3\xA9", "\xE2\x80\xAF", "\xF0\x9F\x92\xBE", "\xEF\xBF\xBD"};
+    for (std::size_t avant = 0; avant < 18; ++avant) {
+        for (std::size_t apres : {0, 1, 7, 8, 9}) {
+            const std::string a(avant, 'a'), b(apres, 'b');
+            for (const auto& s : invalides) EXPECT_FALSE(est_utf8_valide(a + s + b)) << avant << " " << s << " " << apres;
+            for (const auto& s : valides) EXPECT_TRUE(est_utf8_valide(a + s + b)) << avant << " " << s << " " << apres;
+        }
+    }
+}
+
 TEST(Utf, SurrogatsIsolesDeviennentRemplacement) {
     const std::u16string seul{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)};
     EXPECT_EQ(utf16_vers_utf8(seul), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
