@@ -26,8 +26,10 @@ constexpr std::size_t max_points = 2000;
 constexpr std::int64_t ecart_points_s = 21600;
 
 // Largest file each reader accepts, far above any the program writes (40
-// readings of tens of thousands of folders, 2000 points, 2000 culprits): the
-// reader needs many times a file's size in memory.
+// readings of tens of thousands of folders, 2000 points, 2000 culprits). A
+// history or points file reads straight into its records: about 3 times
+// its size in memory with its text as written, up to about 8 for one packed
+// with short paths; the other records need many times their size.
 constexpr std::uint64_t mio = std::uint64_t{1} << 20;
 template <class T>
 constexpr std::uint64_t taille_max = 16 * mio;  // settings, points
