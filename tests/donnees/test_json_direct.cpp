@@ -47,6 +47,9 @@ TEST(JsonDirect, HistoriquesCommeParLaValeur) {
         {historique(complet), true},
         {historique(complet + "," + complet), true},
         {R"( [ [ ["d", 1, 2, 3, {"x": 4}] ] ] )", true},
+        {R"({"releves":[["d",1,2,3,{"x":4}]]})", true},
+        {"[[" + complet + "]]", true},
+        {"\xEF\xBB\xBF" + historique(complet), true},
         // duree_s takes any number; an integer field takes -0 as 0.
         {historique(releve(R"("libre":-0,"total":0,"duree_s":12,"tailles":{})")), true},
         {historique(releve(R"("libre":1,"total":2,"duree_s":-3,"tailles":{})")), true},

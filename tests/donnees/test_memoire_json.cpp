@@ -106,6 +106,11 @@ TEST(MemoireJson, LectureAuPlusDeuxFoisLaTailleDuTexte) {
         Historique lu;
         const std::size_t octets = pic_de_lecture(texte, lu);
         EXPECT_EQ(lu, h);
+        // The count sees the allocations: the paths alone are held on the heap.
+        std::size_t chemins = 0;
+        for (const Releve& r : lu.releves)
+            for (const auto& [chemin, taille] : r.tailles) chemins += chemin.size();
+        EXPECT_GE(octets, chemins);
         EXPECT_LE(octets, 2 * texte.size()) << octets << " bytes for a text of " << texte.size();
     }
     {
@@ -114,6 +119,7 @@ TEST(MemoireJson, LectureAuPlusDeuxFoisLaTailleDuTexte) {
         Points lu;
         const std::size_t octets = pic_de_lecture(texte, lu);
         EXPECT_EQ(lu, p);
+        EXPECT_GE(octets, p.points.size() * (sizeof(Point) + p.points.front().first.size()));
         EXPECT_LE(octets, 2 * texte.size()) << octets << " bytes for a text of " << texte.size();
     }
 }
