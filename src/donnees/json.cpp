@@ -529,8 +529,8 @@ private:
         std::uint32_t vus = 0;     // the fields given so far, one bit each
         std::size_t elements = 0;  // array form: the values so far
     };
-    // What the value about to come is for; the order of a Releve's fields
-    // follows "date".
+    // What the value about to come is for; date to tailles in the declared
+    // order of Releve's fields, found by adding the field's index to date.
     enum class Cible : std::uint8_t {
         racine, releves, releve, date, libre, total, duree, tailles, taille, liste_points, paire, paire_date,
         paire_libre, ignoree, en_trop
@@ -618,6 +618,8 @@ private:
             if (!(c.vus & (1u << i))) return refuser(std::string("missing field `") + n[i] + "` in " + nom(c.lieu));
         return true;
     }
+    // Nothing here recurses: the bound is kept so that a file reads as it
+    // does through the whole value.
     bool trop_profond() {
         return refuser("nesting deeper than " + std::to_string(profondeur_max) + " levels");
     }
