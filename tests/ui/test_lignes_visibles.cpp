@@ -101,16 +101,19 @@ protected:
     Application app_;
 };
 
+// The tabs with a long grid.
+struct OngletLong {
+    std::uint8_t onglet;
+    const char* quoi;
+};
+const OngletLong onglets_longs[] = {
+    {onglet_bilan, "Overview"}, {onglet_catalogue, "Catalogue"}, {onglet_croissance, "What grew"}};
+
 }  // namespace
 
 TEST_F(LignesVisibles, LeDessinEstCeluiDeToutesLesLignesOuQuOnSoit) {
     test::AnalysePubliee analyse("C:");
-    struct Cas {
-        std::uint8_t onglet;
-        const char* quoi;
-    };
-    const Cas cas[] = {{onglet_bilan, "Overview"}, {onglet_catalogue, "Catalogue"}, {onglet_croissance, "What grew"}};
-    for (const Cas& c : cas) {
+    for (const OngletLong& c : onglets_longs) {
         app_.onglet = c.onglet;
         for (float part : {0.0f, 0.37f, 0.5f, 0.93f, 1.0f}) {
             trames(3);
@@ -153,11 +156,6 @@ TEST_F(LignesVisibles, DesEntreesChangeesSansRafraichissementNeSontJamaisLuesHor
 // scrolled to its top lays out the very same rows of its grids.
 TEST_F(LignesVisibles, DixFoisPlusDeLignesNeDessinentRienDePlus) {
     test::AnalysePubliee analyse("C:");
-    struct Cas {
-        std::uint8_t onglet;
-        const char* quoi;
-    };
-    const Cas cas[] = {{onglet_bilan, "Overview"}, {onglet_catalogue, "Catalogue"}, {onglet_croissance, "What grew"}};
     // The frame that measures every row draws past 64 Ki vertices, which
     // the real renderers take in pieces.
     ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
@@ -178,7 +176,7 @@ TEST_F(LignesVisibles, DixFoisPlusDeLignesNeDessinentRienDePlus) {
         for (int i = 0; i < n; ++i) ajouter_ligne(i);
         ++app_.generation;
     };
-    for (const Cas& c : cas) {
+    for (const OngletLong& c : onglets_longs) {
         app_.onglet = c.onglet;
         lignes(600);
         trames(3);
