@@ -13,7 +13,8 @@ namespace {
 
 bool chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-// The blanks a French number is written with, separer_milliers' own included.
+// What groups thousands: the comma in English; in French the blanks a
+// number is written with, separer_milliers' own included.
 bool separe_milliers(char32_t c, bool en_anglais) {
     return en_anglais ? c == U',' : c == U' ' || c == U'\u00A0' || c == U'\u202F';
 }

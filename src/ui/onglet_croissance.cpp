@@ -80,7 +80,8 @@ void afficher_hausses(CacheHausses& cache, const TextesCroissance& t, std::optio
     // The folder cell gives way first: its path is cut, its tag stays whole.
     if (cache.largeur_tag < 0) {
         cache.largeur_tag = 0;
-        for (const LigneHausse& l : lignes) cache.largeur_tag = std::max(cache.largeur_tag, largeur_pastille(l.tag.texte));
+        for (const LigneHausse& l : lignes)
+            cache.largeur_tag = std::max(cache.largeur_tag, largeur_pastille(l.tag.texte));
     }
     const float tag = cache.largeur_tag + ImGui::GetStyle().ItemSpacing.x;
     const float largeur_chemin =
