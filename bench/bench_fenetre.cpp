@@ -319,17 +319,22 @@ int main(int argc, char** argv) {
                     chronometrer([&] { (void)ajouter_releve("C:", r); }));
     }
     std::printf("\nFrames, %d per tab after 20 to warm up (ms):\n", trames);
-    std::printf("  %-18s %8s %8s %8s\n", "tab", "median", "p99", "max");
-    const char* const noms[] = {"Overview", "What grew", "Explorer", "Catalogue", "History", "Settings"};
-    for (std::uint8_t onglet = 0; onglet < 6; ++onglet) {
+    std::printf("  %-30s %8s %8s %8s\n", "tab", "median", "p99", "max");
+    const auto mesurer_onglet = [&](const char* nom, std::uint8_t onglet) {
         app.onglet = onglet;
         for (int i = 0; i < 20; ++i) trame(app);
         std::vector<double> temps;
         temps.reserve(static_cast<std::size_t>(trames));
         for (int i = 0; i < trames; ++i) temps.push_back(chronometrer([&] { trame(app); }));
-        std::printf("  %-18s %8.3f %8.3f %8.3f\n", noms[onglet], centile(temps, 0.5), centile(temps, 0.99),
+        std::printf("  %-30s %8.3f %8.3f %8.3f\n", nom, centile(temps, 0.5), centile(temps, 0.99),
                     *std::max_element(temps.begin(), temps.end()));
-    }
+    };
+    const char* const noms[] = {"Overview", "What grew", "Explorer", "Catalogue", "History", "Settings"};
+    for (std::uint8_t onglet = 0; onglet < 6; ++onglet) mesurer_onglet(noms[onglet], onglet);
+    // Every folder grew since the oldest reading: the longest What grew.
+    choisir_comparaison(app, 0);
+    const std::string plus_ancien = fmt::format("What grew, oldest ({} rows)", app.hausses.size());
+    mesurer_onglet(plus_ancien.c_str(), onglet_croissance);
     ImGui::DestroyContext(contexte);
     std::error_code ec;
     std::filesystem::remove_all(donnees, ec);

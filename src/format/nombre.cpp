@@ -13,6 +13,12 @@ namespace {
 
 bool chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+// What groups thousands: the comma in English; in French the blanks a
+// number is written with, separer_milliers' own included.
+bool separe_milliers(char32_t c, bool en_anglais) {
+    return en_anglais ? c == U',' : c == U' ' || c == U'\u00A0' || c == U'\u202F';
+}
+
 char32_t minuscule_ascii(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
 
 // The unit after the number, as the field shows it or in another case.
@@ -29,15 +35,17 @@ std::u32string_view sans_unite(std::u32string_view texte, std::string_view suffi
 }  // namespace
 
 std::string texte_nombre(double valeur, const FormeNombre& forme, bool en_anglais) {
+    // 2^63 and more would wrap in llround.
+    valeur = std::clamp(valeur, forme.min, forme.max);
     if (forme.entier) return std::to_string(std::llround(valeur));
     return formater_decimale(valeur, en_anglais);
 }
 
-std::optional<double> lire_nombre(std::string_view saisie, const FormeNombre& forme) {
+std::optional<double> lire_nombre(std::string_view saisie, const FormeNombre& forme, bool en_anglais) {
     const std::u32string tout = utf8_vers_utf32(saisie);
     const std::u32string_view texte = sans_unite(sans_blancs(tout), forme.suffixe);
 
-    // sign? digits [mark digits] [e sign? digits], nothing else.
+    // sign? digits (group digits{3})* [mark digits] [e sign? digits], nothing else.
     std::size_t i = 0;
     bool negatif = false;
     if (i < texte.size() && (texte[i] == U'+' || texte[i] == U'-' || texte[i] == U'\u2212')) {
@@ -46,7 +54,18 @@ std::optional<double> lire_nombre(std::string_view saisie, const FormeNombre& fo
     }
     std::string entiers, decimales;
     while (i < texte.size() && chiffre(texte[i])) entiers += static_cast<char>(texte[i++]);
-    if (i < texte.size() && (texte[i] == U',' || texte[i] == U'.')) {
+    if (i < texte.size() && separe_milliers(texte[i], en_anglais)) {
+        // "1,5" in English is no "15": a mark that groups no three digits
+        // leaves the value alone.
+        if (entiers.empty() || entiers.size() > 3) return std::nullopt;
+        while (i < texte.size() && separe_milliers(texte[i], en_anglais)) {
+            std::size_t fin = ++i;
+            while (fin < texte.size() && chiffre(texte[fin])) ++fin;
+            if (fin - i != 3) return std::nullopt;
+            while (i < fin) entiers += static_cast<char>(texte[i++]);
+        }
+    }
+    if (i < texte.size() && (texte[i] == U'.' || (!en_anglais && texte[i] == U','))) {
         ++i;
         while (i < texte.size() && chiffre(texte[i])) decimales += static_cast<char>(texte[i++]);
     }

@@ -17,15 +17,19 @@ struct FormeNombre {
 };
 
 // The value as the field shows it while typing: whole, or with one decimal
-// and a comma in French; no unit.
+// and a comma in French; no unit. A value out of the field's range (read
+// from a file) shows as the nearest bound.
 std::string texte_nombre(double valeur, const FormeNombre& forme, bool en_anglais);
 
 // The value of a typed text, rounded to what the field holds (a half away
 // from zero) and kept in its range; a negative one gives the minimum.
-// Either decimal mark is taken in both languages, blanks around the number
-// and the field's own unit after it are ignored, and an exponent is read.
-// Nothing when the text is not a number (empty, letters, an expression) or
-// too large to be finite: the field then keeps its value.
-std::optional<double> lire_nombre(std::string_view saisie, const FormeNombre& forme);
+// In French "," and "." are both decimal marks and a blank groups
+// thousands ("1 000"); in English "." is the decimal mark and "," groups
+// thousands ("1,000"). Blanks around the number and the field's own unit
+// after it are ignored, and an exponent is read. Nothing when the text is
+// not a number (empty, letters, an expression, a grouping mark not
+// followed by groups of three digits) or too large to be finite: the field
+// then keeps its value.
+std::optional<double> lire_nombre(std::string_view saisie, const FormeNombre& forme, bool en_anglais);
 
 }  // namespace tolvex

@@ -53,6 +53,9 @@ struct Application {
     std::optional<std::size_t> retrait;  // index into catalogue.perso, tested again before use
     EtatEditeur editeur;
     Coupable coupable_edite;              // read only while the editor is open
+    // nom and note as the editor opened with them: one typed over drops
+    // its English text, which would otherwise still show in English.
+    std::string nom_ouvert, note_ouverte;
     std::optional<std::string> erreur_editeur;
     std::string lecteur;                  // "C:"
     Catalogue catalogue;

@@ -87,7 +87,7 @@ bool champ(const char* id_texte, T& valeur, T min, T max, float vitesse, std::st
     if (!en_saisie && s) {
         // Left since the last frame; Escape put the first text back.
         if (s->trame == g.FrameCount - 1 && s->texte != s->initial) {
-            if (const auto lu = lire_nombre(s->texte, forme)) {
+            if (const auto lu = lire_nombre(s->texte, forme, en_anglais)) {
                 const T nouvelle = static_cast<T>(*lu);
                 change = nouvelle != valeur;
                 valeur = nouvelle;

@@ -11,6 +11,7 @@
 #include "format/format.hpp"
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
+#include "ui/lignes_visibles.hpp"
 #include "ui/onglets.hpp"
 #include "ui/styles.hpp"
 #include "ui/vue_caches.hpp"
@@ -67,9 +68,9 @@ std::optional<std::size_t> choisir_releve(const Application& app, const TextesCr
     return choix;
 }
 
-void afficher_hausses(const std::vector<LigneHausse>& lignes, const TextesCroissance& t,
-                      std::optional<std::string>& explorer,
+void afficher_hausses(CacheHausses& cache, const TextesCroissance& t, std::optional<std::string>& explorer,
                       std::optional<std::pair<std::string, std::uint64_t>>& ajout) {
+    const std::vector<LigneHausse>& lignes = cache.lignes;
     theme::CarteSection carte;
     if (lignes.empty()) {
         afficher(texte(t.aucune_hausse));
@@ -77,20 +78,28 @@ void afficher_hausses(const std::vector<LigneHausse>& lignes, const TextesCroiss
     }
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 5));
     // The folder cell gives way first: its path is cut, its tag stays whole.
-    float tag = 0;
-    for (const LigneHausse& l : lignes) tag = std::max(tag, largeur_pastille(l.tag.texte));
-    tag += ImGui::GetStyle().ItemSpacing.x;
+    if (cache.largeur_tag < 0) {
+        cache.largeur_tag = 0;
+        for (const LigneHausse& l : lignes)
+            cache.largeur_tag = std::max(cache.largeur_tag, largeur_pastille(l.tag.texte));
+    }
+    const float tag = cache.largeur_tag + ImGui::GetStyle().ItemSpacing.x;
     const float largeur_chemin =
         ui::largeur_cedante("##hausses", 0, largeur_dossier + tag, largeur_dossier_min + tag,
                             ImGui::GetContentRegionAvail().x) -
         tag;
+    if (cache.largeur_chemin != largeur_chemin) {
+        cache.largeur_chemin = largeur_chemin;
+        cache.mesure.effacer();
+    }
+    const ImRect vue = ImGui::GetCurrentWindow()->ClipRect;
     if (ImGui::BeginTable("##hausses", 5, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableNextRow();
         for (int c = 0; c < 5; ++c) {
             ImGui::TableSetColumnIndex(c);
             afficher(legende(t.entetes[static_cast<std::size_t>(c)]));
         }
-        for (std::size_t i = 0; i < lignes.size(); ++i) {
+        ui::lignes_visibles(lignes.size(), cache.mesure, vue, [&](std::size_t i) {
             const LigneHausse& l = lignes[i];
             ImGui::PushID(static_cast<int>(i));
             ImGui::TableNextRow();
@@ -126,7 +135,7 @@ void afficher_hausses(const std::vector<LigneHausse>& lignes, const TextesCroiss
             ImGui::PopStyleVar();
             ImGui::EndGroup();
             ImGui::PopID();
-        }
+        });
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
@@ -180,7 +189,7 @@ void afficher_onglet_croissance(Application& app) {
         if (const auto choix = choisir_releve(app, t, en)) choisir_comparaison(app, *choix);
         afficher_replie(legende(t.explication));
         espace_vertical(6);
-        afficher_hausses(hausses_cachees(app, en), t, explorer, ajout);
+        afficher_hausses(hausses_cache(app, en), t, explorer, ajout);
     } else {
         afficher_premiere_analyse(app, t, explorer);
     }

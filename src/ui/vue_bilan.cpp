@@ -66,7 +66,10 @@ LigneBilan vue_ligne_bilan(const EtatCoupable& e, const std::vector<Releve>& rel
     } else {
         l.taille = e.etat == Etat::Absent ? "-" : formater_taille(e.taille, en_anglais);
     }
-    if (releves.size() >= 2 && index < releves.size()) {
+    // An absent Rust-target family holds its search folder, not a target:
+    // the reading's size there is the whole folder, no earlier state of it.
+    const bool sans_cible = e.etat == Etat::Absent && e.coupable.type == "rust-target";
+    if (!sans_cible && releves.size() >= 2 && index < releves.size()) {
         const auto& tailles = releves[index].tailles;
         if (const auto it = tailles.find(e.chemin); it != tailles.end())
             l.ecart = formater_ecart(static_cast<std::int64_t>(e.taille) - static_cast<std::int64_t>(it->second),

@@ -22,17 +22,18 @@ CacheBilan& bilan_cache(Application& app, bool en) {
     return c;
 }
 
-const std::vector<LigneHausse>& hausses_cachees(Application& app, bool en) {
+CacheHausses& hausses_cache(Application& app, bool en) {
     CacheHausses& c = caches_vues(app).hausses;
-    // The rows are compared too (a few hundred at most): cheap beside
-    // building them, and right whoever changed them.
+    // The rows are compared too: cheap beside building them, and right
+    // whoever changed them.
     if (c.generation != app.generation || c.en != en || c.hausses != app.hausses) {
+        c = CacheHausses{};
         c.lignes = lignes_hausses(app.hausses, app.couverture, en);
         c.hausses = app.hausses;
         c.generation = app.generation;
         c.en = en;
     }
-    return c.lignes;
+    return c;
 }
 
 const std::vector<LigneSousDossier>& sous_dossiers_caches(Application& app, const Noeud& montre,

@@ -39,6 +39,12 @@ struct CacheHausses {
     bool en = false;
     std::vector<Hausse> hausses;  // what the rows were made from
     std::vector<LigneHausse> lignes;
+    // Left to the drawing code: the widest tag (negative until measured),
+    // and the rows as drawn with the path largeur_chemin wide (empty until
+    // drawn); both forgotten when the rows are made again.
+    float largeur_tag = -1;
+    float largeur_chemin = -1;
+    MesureLignes mesure;
 };
 
 struct CacheSousDossiers {
@@ -82,7 +88,7 @@ struct CachesVues {
 CachesVues& caches_vues(Application& app);
 
 CacheBilan& bilan_cache(Application& app, bool en_anglais);
-const std::vector<LigneHausse>& hausses_cachees(Application& app, bool en_anglais);
+CacheHausses& hausses_cache(Application& app, bool en_anglais);
 // The rows of montre, shown as chemin; the view reads the tree only when
 // it builds them, under the caller's lock of the shared results.
 const std::vector<LigneSousDossier>& sous_dossiers_caches(Application& app, const Noeud& montre,

@@ -60,6 +60,8 @@ Coupable coupable_du_dossier(std::string_view chemin, std::uint64_t octets, cons
 
 void ouvrir_editeur(Application& app, EtatEditeur etat, Coupable coupable) {
     app.editeur = etat;
+    app.nom_ouvert = coupable.nom;
+    app.note_ouverte = coupable.note;
     app.coupable_edite = std::move(coupable);
     app.erreur_editeur.reset();
 }
@@ -151,6 +153,9 @@ bool enregistrer_editeur(Application& app) {
         return false;
     }
     std::vector<Coupable>& perso = app.catalogue.perso;
+    Coupable& c = app.coupable_edite;
+    if (c.nom != app.nom_ouvert) c.nom_en.clear();
+    if (c.note != app.note_ouverte) c.note_en.clear();
     const EtatEditeur etat = app.editeur;
     app.editeur = {};
     app.erreur_editeur.reset();

@@ -101,12 +101,12 @@ struct CasSaisie {
     double seuil;
     std::uint32_t jours;
     std::uint64_t taille;
+    bool en = false;    // the window's language
 };
 
 }  // namespace
 
 TEST(ChampsNombre, LEditeurGardeCeQueLUtilisateurVoulaitDire) {
-    anglais = false;
     const CasSaisie cas[] = {
         {"5,0", "2,5", 2.5, 7, 100},
         {"5,0", "12,5", 12.5, 7, 100},
@@ -128,30 +128,73 @@ TEST(ChampsNombre, LEditeurGardeCeQueLUtilisateurVoulaitDire) {
         {"100", "-5", 5, 7, 0},
         {"100", "1e400", 5, 7, 100},
         {"100", "2000000", 5, 7, 1000000},
+        // Thousands in the window's language.
+        {"100", "1,000", 5, 7, 1000, true},
+        {"100", "1,000 MB", 5, 7, 1000, true},
+        {"100", "1,500,000", 5, 7, 1000000, true},
+        {"100", "1,5", 5, 7, 100, true},
+        {"100", "1000,000", 5, 7, 100, true},
+        {"7", "1,000", 5, 1000, 100, true},
+        {"5.0", "1,200.5", 1200.5, 7, 100, true},
+        {"5.0", "12,5", 5, 7, 100, true},
+        {"100", "1 000", 5, 7, 1000},
+        {"100", "1\u202F000 Mo", 5, 7, 1000},
+        {"100", "1 0000", 5, 7, 100},
+        {"5,0", "1 000,5", 1000.5, 7, 100},
+        {"5,0", "1,000", 1, 7, 100},
     };
     for (const CasSaisie& c : cas) {
+        anglais = c.en;
         Application app = editeur();
         Clavier clavier([&] { afficher_editeur(app); });
         ASSERT_TRUE(clavier.aller_au_champ(c.champ)) << c.champ;
         clavier.taper(c.tape);
         const auto& s = std::get<Supprimer>(app.coupable_edite.action);
-        const std::string quoi = std::string(c.champ) + " <- \"" + c.tape.substr(0, 20) + "\"";
+        const std::string quoi = std::string(c.champ) + " <- \"" + c.tape.substr(0, 20) + "\"" + (c.en ? " en" : "");
         EXPECT_EQ(app.coupable_edite.seuil_go, c.seuil) << quoi;
         EXPECT_EQ(s.jours, c.jours) << quoi;
         EXPECT_EQ(s.taille_min_mo, c.taille) << quoi;
     }
+    anglais = false;
 }
 
 TEST(ChampsNombre, LeSeuilSAfficheDansLaLangueDeLaFenetre) {
-    for (const bool en : {false, true}) {
-        anglais = en;
+    struct Cas {
+        bool en;
+        std::string tape;
+        double seuil;
+    };
+    // Both marks in French; in English the point, the comma grouping thousands.
+    for (const Cas& c : {Cas{false, "12.5", 12.5}, Cas{false, "12,5", 12.5}, Cas{true, "12.5", 12.5},
+                         Cas{true, "12,5", 2.5}, Cas{true, "1,012.5", 1012.5}}) {
+        anglais = c.en;
         Application app = editeur();
         app.coupable_edite.seuil_go = 2.5;
         Clavier clavier([&] { afficher_editeur(app); });
-        EXPECT_TRUE(clavier.aller_au_champ(en ? "2.5" : "2,5")) << en;
-        // Both marks in both languages.
-        clavier.taper(en ? "12,5" : "12.5");
-        EXPECT_EQ(app.coupable_edite.seuil_go, 12.5) << en;
+        EXPECT_TRUE(clavier.aller_au_champ(c.en ? "2.5" : "2,5")) << c.en;
+        clavier.taper(c.tape);
+        EXPECT_EQ(app.coupable_edite.seuil_go, c.seuil) << c.en << " " << c.tape;
+    }
+    anglais = false;
+}
+
+// A value past the field's maximum, as catalogue.json may hold one: the
+// field opens on its maximum, never on a wrapped negative, and left
+// untouched it changes nothing.
+TEST(ChampsNombre, UneValeurTropGrandeSOuvreSurLeMaximum) {
+    for (const std::uint64_t taille : {std::uint64_t{1} << 63, UINT64_MAX}) {
+        for (const bool en : {false, true}) {
+            anglais = en;
+            Application app = editeur();
+            std::get<Supprimer>(app.coupable_edite.action).taille_min_mo = taille;
+            Clavier clavier([&] { afficher_editeur(app); });
+            ASSERT_TRUE(clavier.aller_au_champ("1000000")) << taille << " " << en;
+            clavier.touche(ImGuiKey_Enter);
+            EXPECT_EQ(std::get<Supprimer>(app.coupable_edite.action).taille_min_mo, taille) << en;
+            ASSERT_TRUE(clavier.aller_au_champ("1000000")) << taille << " " << en;
+            clavier.taper(en ? "1,000" : "1 000");
+            EXPECT_EQ(std::get<Supprimer>(app.coupable_edite.action).taille_min_mo, 1000u) << en;
+        }
     }
     anglais = false;
 }
@@ -224,6 +267,7 @@ struct CasReglage {
     std::string tape;
     std::uint64_t seuil_d0, seuil_d1;
     std::uint32_t intervalle;
+    bool en = false;
 };
 
 }  // namespace
@@ -239,13 +283,20 @@ TEST_F(ChampsReglages, LesSeuilsEtLIntervalleRestentDansLeursBornes) {
         {"9", "-5", 123, 456, 1},
         {"9", "99", 123, 456, 60},
         {"9", emoji, 123, 456, 9},
+        {"123", "1,200", 1200, 456, 9, true},
+        {"123", "1,200 GB", 1200, 456, 9, true},
+        {"123", "12,000", 12000, 456, 9, true},
+        {"123", "1,2", 123, 456, 9, true},
+        {"123", "1 200 Go", 1200, 456, 9},
+        {"123", "1,2", 1, 456, 9},
     };
     for (const CasReglage& c : cas) {
+        anglais = c.en;
         Application app = application();
         Clavier clavier([&] { onglet(app); });
         ASSERT_TRUE(clavier.aller_au_champ(c.champ)) << c.champ;
         clavier.taper(c.tape);
-        const std::string quoi = std::string(c.champ) + " <- \"" + c.tape + "\"";
+        const std::string quoi = std::string(c.champ) + " <- \"" + c.tape + "\"" + (c.en ? " en" : "");
         EXPECT_EQ(app.reglages.lecteurs[0].seuil_go, c.seuil_d0) << quoi;
         EXPECT_EQ(app.reglages.lecteurs[1].seuil_go, c.seuil_d1) << quoi;
         EXPECT_EQ(app.reglages.intervalle_analyse_jours, c.intervalle) << quoi;
@@ -256,5 +307,15 @@ TEST_F(ChampsReglages, LesSeuilsEtLIntervalleRestentDansLeursBornes) {
             EXPECT_EQ(trouver_seuil(lu, d1), c.seuil_d1) << quoi;
             EXPECT_EQ(lu.intervalle_analyse_jours, c.intervalle) << quoi;
         }
+    }
+}
+
+TEST_F(ChampsReglages, UnSeuilTropGrandSOuvreSurLeMaximum) {
+    for (const bool en : {false, true}) {
+        anglais = en;
+        Application app = application();
+        app.reglages.lecteurs[0].seuil_go = std::uint64_t{1} << 63;
+        Clavier clavier([&] { onglet(app); });
+        EXPECT_TRUE(clavier.aller_au_champ("20000")) << en;
     }
 }

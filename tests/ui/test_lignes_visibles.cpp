@@ -41,8 +41,18 @@ protected:
         app_.lecteur = "C:";
         app_.resultat_test_alertes = std::make_shared<ResultatTestAlertes>();
         // Rows of two heights in the Catalogue (a note on one in seven), of
-        // several states and sizes in the Overview.
-        for (int i = 0; i < 600; ++i) {
+        // several states and sizes in the Overview, of several path lengths
+        // in What grew, compared with the first of two readings.
+        for (int i = 0; i < 600; ++i) ajouter_ligne(i);
+        app_.releves.resize(2);
+        app_.releves[0].date = "2026-12-01T10:00:00+01:00";
+        app_.releves[1].date = "2026-12-08T10:00:00+01:00";
+    }
+
+    // Row i of each long grid: a culprit in the Catalogue and the
+    // Overview, a growth row in What grew.
+    void ajouter_ligne(int i) {
+        {
             Coupable c;
             c.nom = "Coupable " + std::to_string(i);
             c.type = "dossier";
@@ -55,6 +65,10 @@ protected:
             app_.etats.push_back(EtatCoupable{c, c.chemin, {}, etat == Etat::Absent ? 0 : gio * (i % 13 + 1),
                                               etat == Etat::Absent ? 0 : gio * (i % 11 + 1), etat});
         }
+        // Largest growth first, as the rows come.
+        const std::uint64_t avant = gio * static_cast<std::uint64_t>(i % 9);
+        app_.hausses.push_back({"C:\\dossier\\" + std::to_string(i) + (i % 4 ? "" : "\\un sous-dossier plus long"),
+                                avant, avant + gio * static_cast<std::uint64_t>(8000 - i) / 1000});
     }
 
     void trames(int n) {
@@ -87,16 +101,19 @@ protected:
     Application app_;
 };
 
+// The tabs with a long grid.
+struct OngletLong {
+    std::uint8_t onglet;
+    const char* quoi;
+};
+const OngletLong onglets_longs[] = {
+    {onglet_bilan, "Overview"}, {onglet_catalogue, "Catalogue"}, {onglet_croissance, "What grew"}};
+
 }  // namespace
 
 TEST_F(LignesVisibles, LeDessinEstCeluiDeToutesLesLignesOuQuOnSoit) {
     test::AnalysePubliee analyse("C:");
-    struct Cas {
-        std::uint8_t onglet;
-        const char* quoi;
-    };
-    const Cas cas[] = {{onglet_bilan, "Overview"}, {onglet_catalogue, "Catalogue"}};
-    for (const Cas& c : cas) {
+    for (const OngletLong& c : onglets_longs) {
         app_.onglet = c.onglet;
         for (float part : {0.0f, 0.37f, 0.5f, 0.93f, 1.0f}) {
             trames(3);
@@ -111,6 +128,7 @@ TEST_F(LignesVisibles, LeDessinEstCeluiDeToutesLesLignesOuQuOnSoit) {
             caches.bilan.mesure.effacer();
             caches.catalogue.lignes_perso.effacer();
             caches.catalogue.lignes_base.effacer();
+            caches.hausses.mesure.effacer();
             trames(1);
             EXPECT_EQ(dessin_central(), vues) << c.quoi << " scrolled to " << part;
         }
@@ -131,5 +149,41 @@ TEST_F(LignesVisibles, DesEntreesChangeesSansRafraichissementNeSontJamaisLuesHor
             EXPECT_EQ(caches_vues(app_).bilan.lignes.size(), 10u);
         else
             EXPECT_EQ(caches_vues(app_).catalogue.perso.size(), 10u);
+    }
+}
+
+// Rows out of view are not drawn: with ten times the rows, the tab
+// scrolled to its top lays out the very same rows of its grids.
+TEST_F(LignesVisibles, DixFoisPlusDeLignesNeDessinentRienDePlus) {
+    test::AnalysePubliee analyse("C:");
+    // The frame that measures every row draws past 64 Ki vertices, which
+    // the real renderers take in pieces.
+    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    // The rows each grid of the last frame laid out, header and stand-ins included.
+    const auto rangees = [] {
+        std::vector<int> n;
+        ImGuiContext& g = *GImGui;
+        for (int i = 0; i < g.Tables.GetMapSize(); ++i)
+            if (const ImGuiTable* t = g.Tables.TryGetMapData(i); t && t->LastFrameActive == g.FrameCount)
+                n.push_back(t->CurrentRow + 1);
+        return n;
+    };
+    // The first n rows of every grid, as a refresh would give them.
+    const auto lignes = [&](int n) {
+        app_.catalogue.perso.clear();
+        app_.etats.clear();
+        app_.hausses.clear();
+        for (int i = 0; i < n; ++i) ajouter_ligne(i);
+        ++app_.generation;
+    };
+    for (const OngletLong& c : onglets_longs) {
+        app_.onglet = c.onglet;
+        lignes(600);
+        trames(3);
+        const std::vector<int> peu = rangees();
+        ASSERT_FALSE(peu.empty()) << c.quoi;
+        lignes(6000);
+        trames(3);
+        EXPECT_EQ(rangees(), peu) << c.quoi;
     }
 }

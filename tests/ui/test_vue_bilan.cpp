@@ -119,6 +119,30 @@ TEST(VueBilan, CelluleEcart) {
     EXPECT_EQ(vue_ligne_bilan(e, {releve({{"C:\\A", 8 * go}}), avec}, 0, false).ecart, "\u2212" "3,0" + nbsp + "Go");
 }
 
+// An absent Rust-target family resolves to its search folder, not to a
+// target: nothing to compare. An absent folder or file keeps its own
+// path, gone since the reading.
+TEST(VueBilan, CelluleEcartDUnAbsent) {
+    struct Cas {
+        const char* type;
+        Etat etat;
+        std::uint64_t taille;
+        std::string attendu;
+    };
+    const Cas cas[] = {
+        {"rust-target", Etat::Absent, 0, ""},
+        {"dossier", Etat::Absent, 0, "\u2212" "44,0" + nbsp + "Go"},
+        {"fichier", Etat::Absent, 0, "\u2212" "44,0" + nbsp + "Go"},
+        {"rust-target", Etat::Ok, 40 * go, "\u2212" "4,0" + nbsp + "Go"},
+    };
+    for (const Cas& c : cas) {
+        EtatCoupable e = etat("bob", c.etat, c.taille);
+        e.coupable.type = c.type;
+        const std::vector<Releve> releves = {releve({{"C:\\bob", 44 * go}}), releve({})};
+        EXPECT_EQ(vue_ligne_bilan(e, releves, 0, false).ecart, c.attendu) << c.type;
+    }
+}
+
 TEST(VueBilan, CochePointDeRestauration) {
     struct Cas {
         const char* chemin;

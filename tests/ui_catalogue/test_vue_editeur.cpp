@@ -11,6 +11,7 @@
 #include "fixture_catalogue.hpp"
 #include "format/format.hpp"
 #include "systeme/systeme.hpp"
+#include "ui/vue_bilan.hpp"
 #include "ui/vue_catalogue.hpp"
 #include "ui/vue_editeur.hpp"
 
@@ -300,3 +301,59 @@ TEST_F(CatalogueTest, FailedWriteAfterSaveOrRemoval) {
 }
 
 }  // namespace
+
+// A name or note typed over the one the editor opened with is the user's
+// text in both languages: the English one it replaced is dropped. One left
+// as it was keeps its English text.
+TEST_F(CatalogueTest, ANameOrNoteTypedOverShowsInBothLanguages) {
+    Coupable integre;
+    integre.nom = "Caches de Foo";
+    integre.nom_en = "Foo caches";
+    integre.note = "Recréés au besoin.";
+    integre.note_en = "Made again when needed.";
+    integre.type = "dossier";
+    integre.chemin = "T:\\Foo";
+    integre.seuil_go = 1;
+    struct Cas {
+        bool en;             // the window's language
+        bool modification;   // "Modifier" on a personal entry, else "Personnaliser"
+        std::string nom, note;
+        std::string nom_en, note_en;  // saved
+    };
+    const Cas cas[] = {
+        {true, false, "Mes caches", integre.note, "", integre.note_en},
+        {false, false, "Mes caches", integre.note, "", integre.note_en},
+        {true, false, integre.nom, "À garder une semaine.", integre.nom_en, ""},
+        {false, false, "Mes caches", "À garder une semaine.", "", ""},
+        {true, false, integre.nom, integre.note, integre.nom_en, integre.note_en},
+        {false, false, integre.nom, integre.note, integre.nom_en, integre.note_en},
+        {true, true, "Mes caches", integre.note, "", integre.note_en},
+        {false, true, integre.nom, integre.note, integre.nom_en, integre.note_en},
+    };
+    for (const Cas& c : cas) {
+        charger_abc();
+        anglais.store(c.en);
+        if (c.modification) {
+            app.catalogue.perso.push_back(integre);
+            modifier_coupable(app, 3);
+        } else {
+            personnaliser_coupable(app, integre);
+        }
+        app.coupable_edite.nom = "brouillon";  // typed, then typed back
+        app.coupable_edite.nom = c.nom;
+        app.coupable_edite.note = c.note;
+        ASSERT_TRUE(enregistrer_editeur(app));
+        const std::string quoi = c.nom + " | " + c.note + (c.en ? " en" : " fr") + (c.modification ? " modifié" : "");
+        const Catalogue fichier = relu();
+        ASSERT_EQ(fichier.perso.size(), 4u) << quoi;
+        const Coupable& k = fichier.perso[3];
+        EXPECT_EQ(k.nom, c.nom) << quoi;
+        EXPECT_EQ(k.nom_en, c.nom_en) << quoi;
+        EXPECT_EQ(k.note, c.note) << quoi;
+        EXPECT_EQ(k.note_en, c.note_en) << quoi;
+        EXPECT_EQ(app.catalogue.perso[3], k) << quoi;
+        // What every English list shows.
+        EXPECT_EQ(nom_affiche(k, true), c.nom_en.empty() ? c.nom : c.nom_en) << quoi;
+        EXPECT_EQ(note_affichee(k, true), c.note_en.empty() ? c.note : c.note_en) << quoi;
+    }
+}
