@@ -272,6 +272,7 @@ TEST_F(DossierPolices, UnFichierDePoliceAbimeNArretePasLaFenetre) {
         EXPECT_EQ(source(police(Famille::Monospace, 12)), "defaut-mono 12");
         // A character that only a fallback could have: the damaged one is passed over.
         EXPECT_FALSE(actualiser_polices(contexte, std::vector<char32_t>{U'🎬'}));
+        EXPECT_FALSE(attendre_polices(contexte));
         une_trame(contexte);
         ImGui::DestroyContext(contexte);
     }
@@ -321,7 +322,9 @@ TEST_F(DossierPolices, LesCaracteresQueLesPolicesNOntPasViennentDesPolicesDeSeco
 
     const char32_t introuvable = 0x10FFFD;  // private use: no font has it
     const std::vector<char32_t> noms{U'Ж', U'и', U'日', U'本', U'🎬', introuvable};
-    ASSERT_TRUE(actualiser_polices(contexte, noms));
+    // Built off this thread: in place once waited for.
+    EXPECT_FALSE(actualiser_polices(contexte, noms));
+    ASSERT_TRUE(attendre_polices(contexte));
     ImGui::SetCurrentContext(contexte);
     EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
     const std::vector<std::string> cles = polices_de_l_atlas();
@@ -341,11 +344,13 @@ TEST_F(DossierPolices, LesCaracteresQueLesPolicesNOntPasViennentDesPolicesDeSeco
             const ImFontGlyph* film = p->FindGlyphNoFallback(U'🎬');
             ASSERT_NE(jour, nullptr);
             ASSERT_NE(film, nullptr);
-            // Sized to the em of the font they stand behind (the fixtures' lines are one em high).
+            // Sized to the em of the font they stand behind (the fixtures' lines
+            // are one em high), to the pixel: FreeType draws at whole pixel sizes
+            // and rounds advances to a pixel.
             const std::string premiere = source(p).substr(0, source(p).rfind(' '));
             const float em = taille / hauteur_en_em(definitions_par_defaut().donnees.at(premiere));
-            EXPECT_NEAR(jour->AdvanceX, em * 1.3f, 0.01f);
-            EXPECT_NEAR(film->AdvanceX, em * 1.5f, 0.01f);
+            EXPECT_NEAR(jour->AdvanceX, em * 1.3f, 1.0f);
+            EXPECT_NEAR(film->AdvanceX, em * 1.5f, 1.0f);
             EXPECT_NE(p->FindGlyphNoFallback(U'Ą'), nullptr);  // the base set is still there
             // A character no font has stays one box.
             EXPECT_EQ(p->FindGlyphNoFallback(introuvable), nullptr);
@@ -358,6 +363,7 @@ TEST_F(DossierPolices, LesCaracteresQueLesPolicesNOntPasViennentDesPolicesDeSeco
 
     // Looked for once: the same characters again change nothing.
     EXPECT_FALSE(actualiser_polices(contexte, noms));
+    EXPECT_FALSE(polices_en_construction(contexte));
     une_trame(contexte);
     ImGui::DestroyContext(contexte);
 }
@@ -379,6 +385,7 @@ TEST_F(DossierPolices, UnDisqueEnLettresLatinesGardeLAtlasDuDemarrage) {
     const std::string noms = "Vidéos Ça œuvre Łódź Ærø « musique » – l’été…";
     const std::u32string codes = utf8_vers_utf32(noms);
     EXPECT_FALSE(actualiser_polices(contexte, codes));
+    EXPECT_FALSE(attendre_polices(contexte));
 
     unsigned char* apres = nullptr;
     atlas.GetTexDataAsAlpha8(&apres, &l, &h);
