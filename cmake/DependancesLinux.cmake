@@ -40,6 +40,9 @@ find_package(OpenGL REQUIRED)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 add_library(tolvex::freetype INTERFACE IMPORTED)
 target_link_libraries(tolvex::freetype INTERFACE PkgConfig::FREETYPE)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+add_library(tolvex::fontconfig INTERFACE IMPORTED)
+target_link_libraries(tolvex::fontconfig INTERFACE PkgConfig::FONTCONFIG)
 add_library(tolvex::imgui STATIC IMPORTED GLOBAL)
 set_target_properties(tolvex::imgui PROPERTIES
     IMPORTED_LOCATION "${TOLVEX_PREFIXE_LINUX}/lib/libimgui.a"

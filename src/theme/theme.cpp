@@ -258,7 +258,7 @@ std::vector<Octets> polices_des_textes(const Etat& e) {
 // Characters of manquants that a font not loaded yet has: each file that
 // has some joins the fallbacks. Those no font has stay in manquants.
 void chercher_secours(Etat& e, std::vector<char32_t>& manquants) {
-    for (const std::filesystem::path& chemin : fichiers_secours(e.dossier)) {
+    for (const std::filesystem::path& chemin : fichiers_secours(e.dossier, manquants)) {
         if (manquants.empty()) return;
         const std::string cle = "secours:" + chemin.filename().string();
         if (std::any_of(e.secours.begin(), e.secours.end(), [&](const Secours& s) { return s.cle == cle; }))
@@ -408,10 +408,10 @@ DefinitionsPolices construire_definitions(std::string_view dossier) {
     return definitions;
 }
 
-std::vector<std::filesystem::path> fichiers_secours(std::string_view dossier) {
+std::vector<std::filesystem::path> fichiers_secours(std::string_view dossier, std::span<const char32_t> manquants) {
     std::vector<std::filesystem::path> fichiers;
     for (const char* f : fichiers_secours_windows) fichiers.push_back(chemin_natif(joindre_chemin(dossier, f)));
-    for (std::filesystem::path& f : fichiers_secours_systeme()) fichiers.push_back(std::move(f));
+    for (std::filesystem::path& f : fichiers_secours_systeme(manquants)) fichiers.push_back(std::move(f));
     return fichiers;
 }
 

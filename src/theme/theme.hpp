@@ -49,13 +49,14 @@ bool charger_police(std::string_view dossier, DefinitionsPolices& definitions,
 // "chiffres", "mono", and the families built from them.
 DefinitionsPolices construire_definitions(std::string_view dossier);
 
-// The font files that may give the characters the families lack, in the
-// order they are tried (native paths): seguisym.ttf, seguiemj.ttf,
-// YuGothM.ttc, msyh.ttc and malgun.ttf of dossier, then the system's own.
-std::vector<std::filesystem::path> fichiers_secours(std::string_view dossier);
-// The system's own: none on Windows; on Linux the DejaVu and Noto fonts
-// installed (regular faces).
-std::vector<std::filesystem::path> fichiers_secours_systeme();
+// The font files that may give the characters of manquants, which the
+// families lack, in the order they are tried (native paths): seguisym.ttf,
+// seguiemj.ttf, YuGothM.ttc, msyh.ttc and malgun.ttf of dossier, then the
+// system's own.
+std::vector<std::filesystem::path> fichiers_secours(std::string_view dossier, std::span<const char32_t> manquants);
+// The system's own: none on Windows; on Linux the installed fonts that
+// fontconfig finds for the characters.
+std::vector<std::filesystem::path> fichiers_secours_systeme(std::span<const char32_t> manquants);
 
 // Fonts of dossier_polices() into the context's atlas, then the light theme.
 void installer_theme(ImGuiContext* contexte);

@@ -395,3 +395,83 @@ TEST_F(DossierPolices, UnDisqueEnLettresLatinesGardeLAtlasDuDemarrage) {
     EXPECT_FALSE(contient(cles, "secours:seguisym.ttf"));
     ImGui::DestroyContext(contexte);
 }
+
+TEST_F(DossierPolices, LesNouveauxCaracteresSontConstruitsHorsDuFilDeLaFenetre) {
+    std::vector<char32_t> cjk;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 3000; ++c) cjk.push_back(c);
+    const char32_t b = 0x5200, c = 0x5201;
+    std::vector<char32_t> tous = cjk;
+    tous.insert(tous.end(), {b, c});
+    ecrire("msyh.ttc", test::collection_fixture(test::police_fixture(tous, 1000)));
+    definir_variable("WINDIR", windir());
+    ImGuiContext* contexte = ImGui::CreateContext();
+    installer_theme(contexte);
+    ImGui::SetCurrentContext(contexte);
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    ImFont* avant = police(Famille::Proportionnelle, 14);
+
+    // Noted between frames: the frames go on with the atlas they had.
+    EXPECT_FALSE(actualiser_polices(contexte, cjk));
+    EXPECT_TRUE(polices_en_construction(contexte));
+    ImGui::SetCurrentContext(contexte);
+    EXPECT_EQ(police(Famille::Proportionnelle, 14), avant);
+    EXPECT_EQ(avant->FindGlyphNoFallback(static_cast<ImWchar>(cjk.front())), nullptr);
+    une_trame(contexte);
+    // Characters noted while it is built are kept for the next build.
+    actualiser_polices(contexte, std::vector<char32_t>{b});
+    actualiser_polices(contexte, std::vector<char32_t>{c});
+    EXPECT_TRUE(attendre_polices(contexte));
+    EXPECT_FALSE(polices_en_construction(contexte));
+    ImGui::SetCurrentContext(contexte);
+    EXPECT_EQ(ImGui::GetIO().Fonts, &atlas);  // the same atlas object, new contents
+    EXPECT_TRUE(atlas.IsBuilt());
+    for (Famille f : {Famille::Proportionnelle, Famille::Gras, Famille::Monospace}) {
+        ImFont* p = police(f, tailles_construites(f).front());
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->ContainerAtlas, &atlas);
+        for (char32_t g : {cjk.front(), cjk.back(), b, c}) EXPECT_NE(p->FindGlyphNoFallback(static_cast<ImWchar>(g)), nullptr);
+    }
+    EXPECT_EQ(ImGui::GetIO().FontDefault, police(Famille::Proportionnelle, 14));
+    une_trame(contexte);
+    ImGui::DestroyContext(contexte);
+}
+
+TEST_F(DossierPolices, LAtlasResteDansLaTextureQueLAppareilPermet) {
+    std::vector<char32_t> cjk;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 20000; ++c) cjk.push_back(c);
+    ecrire("msyh.ttc", test::collection_fixture(test::police_fixture(cjk, 1000)));
+    definir_variable("WINDIR", windir());
+    struct Cas {
+        int cote;
+        bool tous;  // every character has room
+    };
+    for (const Cas& cas : {Cas{1024, false}, Cas{16384, true}}) {
+        SCOPED_TRACE(cas.cote);
+        ImGuiContext* contexte = ImGui::CreateContext();
+        limiter_texture(contexte, cas.cote);
+        installer_theme(contexte);
+        // In arrival order: the first ones keep their room.
+        const std::size_t moitie = cjk.size() / 2;
+        actualiser_polices(contexte, std::span(cjk).first(moitie));
+        attendre_polices(contexte);
+        actualiser_polices(contexte, std::span(cjk).subspan(moitie));
+        attendre_polices(contexte);
+        ImGui::SetCurrentContext(contexte);
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        unsigned char* pixels = nullptr;
+        int l = 0, h = 0;
+        atlas.GetTexDataAsRGBA32(&pixels, &l, &h);
+        EXPECT_LE(l, cas.cote);
+        EXPECT_LE(h, cas.cote);
+        ImFont* p = police(Famille::Proportionnelle, 14);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NE(p->FindGlyphNoFallback(static_cast<ImWchar>(cjk.front())), nullptr);
+        EXPECT_NE(p->FindGlyphNoFallback(U'é'), nullptr);
+        EXPECT_EQ(p->FindGlyphNoFallback(static_cast<ImWchar>(cjk.back())) != nullptr, cas.tous);
+        // Those without room stay boxes, and are not tried again.
+        EXPECT_FALSE(actualiser_polices(contexte, cjk));
+        EXPECT_FALSE(polices_en_construction(contexte));
+        une_trame(contexte);
+        ImGui::DestroyContext(contexte);
+    }
+}
