@@ -16,9 +16,11 @@
 #include "commun/environnement.hpp"
 #include "theme/theme.hpp"
 #include "theme/truetype.hpp"
+#include "trame_theme.hpp"
 
 using namespace tolvex;
 using namespace tolvex::theme;
+using test::une_trame;
 namespace fs = std::filesystem;
 
 namespace {
@@ -192,28 +194,6 @@ protected:
     fs::path natif_;
     std::optional<std::string> windir_avant_;
 };
-
-// One frame drawing the characters, as the window does after the atlas
-// took them: the texture data taken as a renderer takes it.
-void une_trame(ImGuiContext* contexte) {
-    ImGui::SetCurrentContext(contexte);
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 0.1f;
-    io.IniFilename = nullptr;
-    unsigned char* pixels = nullptr;
-    int l = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &l, &h);
-    ASSERT_NE(pixels, nullptr);
-    ImGui::NewFrame();
-    ImGui::TextUnformatted("Réglages ABC xyz 日本 🎬 ⛭ Ж");
-    for (Famille f : {Famille::Gras, Famille::Monospace, Famille::Chiffres}) {
-        PolicePoussee p(f, tailles_construites(f).front());
-        ImGui::TextUnformatted("Réglages 日本 🎬 42 Go");
-    }
-    ImGui::Render();
-    EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
-}
 
 }  // namespace
 

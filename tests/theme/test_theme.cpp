@@ -16,9 +16,11 @@
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
 #include "theme/truetype.hpp"
+#include "trame_theme.hpp"
 
 using namespace tolvex;
 using namespace tolvex::theme;
+using test::une_trame;
 namespace fs = std::filesystem;
 
 namespace {
@@ -194,22 +196,6 @@ std::vector<std::uint8_t> octets_au_hasard(std::size_t n) {
     std::vector<std::uint8_t> v(n);
     for (auto& o : v) o = static_cast<std::uint8_t>(alea());
     return v;
-}
-
-// One frame over the context: ImGui stops at its first frame when its
-// atlas was not built.
-void une_trame(ImGuiContext* contexte) {
-    ImGui::SetCurrentContext(contexte);
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 0.1f;
-    io.IniFilename = nullptr;
-    unsigned char* pixels = nullptr;
-    int l = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &l, &h);
-    ImGui::NewFrame();
-    ImGui::TextUnformatted("Réglages");
-    ImGui::EndFrame();
 }
 
 bool contient(const std::vector<std::string>& liste, const std::string& cle) {
