@@ -88,6 +88,7 @@ struct Construction {
 // One per atlas. A build runs off the window's thread; characters noted
 // meanwhile wait for the next one, which takes them all.
 struct Registre {
+    ImGuiContext* contexte = nullptr;  // whose atlas it is
     Etat etat;
     std::vector<PoliceConstruite> polices;
     std::vector<bool> vus = std::vector<bool>(0x110000, false);  // looked at once already
@@ -432,6 +433,7 @@ void installer_polices(ImGuiContext* contexte, DefinitionsPolices definitions, s
     ImFontAtlas& atlas = *io.Fonts;
 
     auto registre = std::make_unique<Registre>();
+    registre->contexte = contexte;
     Etat& e = registre->etat;
     for (auto& [cle, octets] : definitions.donnees)
         e.donnees[cle] = std::make_shared<const std::vector<std::uint8_t>>(std::move(octets));
@@ -459,12 +461,23 @@ void installer_theme(ImGuiContext* contexte) {
     ImGui::SetCurrentContext(precedent ? precedent : contexte);
 }
 
+namespace {
+
+// The registry of the context's atlas, when the theme was installed in that
+// context (not in a former one whose atlas had the same address).
+Registre* registre_de(ImGuiContext* contexte) {
+    if (!contexte) return nullptr;
+    auto it = registres().find(contexte->IO.Fonts);
+    return it == registres().end() || it->second->contexte != contexte ? nullptr : it->second.get();
+}
+
+}  // namespace
+
 bool actualiser_polices(ImGuiContext* contexte, std::span<const char32_t> nouveaux) {
-    if (!contexte) return false;
-    ImFontAtlas* atlas = contexte->IO.Fonts;
-    auto it = registres().find(atlas);
-    if (it == registres().end() || atlas->Locked) return false;
-    Registre& r = *it->second;
+    Registre* registre = registre_de(contexte);
+    ImFontAtlas* atlas = contexte ? contexte->IO.Fonts : nullptr;
+    if (!registre || atlas->Locked) return false;
+    Registre& r = *registre;
 
     for (char32_t c : nouveaux) noter(r, c);
     // What is being typed or pasted, whatever the field.
@@ -475,20 +488,18 @@ bool actualiser_polices(ImGuiContext* contexte, std::span<const char32_t> nouvea
 }
 
 bool attendre_polices(ImGuiContext* contexte) {
-    if (!contexte) return false;
-    ImFontAtlas* atlas = contexte->IO.Fonts;
-    auto it = registres().find(atlas);
-    if (it == registres().end() || atlas->Locked) return false;
-    Registre& r = *it->second;
+    Registre* registre = registre_de(contexte);
+    ImFontAtlas* atlas = contexte ? contexte->IO.Fonts : nullptr;
+    if (!registre || atlas->Locked) return false;
+    Registre& r = *registre;
     bool change = false;
     while (r.construction.valid()) change = recevoir(contexte, *atlas, r, true) || change;
     return change;
 }
 
 bool polices_en_construction(ImGuiContext* contexte) {
-    if (!contexte) return false;
-    auto it = registres().find(contexte->IO.Fonts);
-    return it != registres().end() && it->second->construction.valid();
+    const Registre* r = registre_de(contexte);
+    return r && r->construction.valid();
 }
 
 void limiter_texture(ImGuiContext* contexte, int cote) {

@@ -1,7 +1,7 @@
 #pragma once
 // Small TrueType fonts made by the tests: one square glyph for each given
 // character, all of one advance, so that a test can tell which font drew a
-// character. Just the tables stb_truetype reads (cmap format 12, head,
+// character. Just the tables a TrueType font needs (cmap format 12, head,
 // hhea, maxp, hmtx, loca, glyf).
 #include <algorithm>
 #include <cstdint>
