@@ -53,7 +53,7 @@ TEST_F(SecoursFontconfig, LesPolicesInstalleesQuiOntLeCaractereSontTrouvees) {
     poser("latin.ttf", test::police_fixture({U'A'}));
 
     EXPECT_EQ(fichiers_secours_systeme(std::vector<char32_t>{U'あ'}), std::vector<fs::path>{kana});
-    // One file for each part of what is missing, and no file that adds nothing.
+    // One file for what each covers of the missing ones, and no file that adds nothing.
     const auto deux = fichiers_secours_systeme(std::vector<char32_t>{U'あ', U'い', U'한'});
     EXPECT_EQ(deux.size(), 2u);
     EXPECT_TRUE(contient(deux, kana));
