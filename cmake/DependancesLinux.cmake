@@ -36,11 +36,18 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/cmake/imgui/CMakeLists.txt")
 pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
 find_package(OpenGL REQUIRED)
+# FreeType reads and rasterises the fonts, for the atlas and the font check.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+add_library(tolvex::freetype INTERFACE IMPORTED)
+target_link_libraries(tolvex::freetype INTERFACE PkgConfig::FREETYPE)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+add_library(tolvex::fontconfig INTERFACE IMPORTED)
+target_link_libraries(tolvex::fontconfig INTERFACE PkgConfig::FONTCONFIG)
 add_library(tolvex::imgui STATIC IMPORTED GLOBAL)
 set_target_properties(tolvex::imgui PROPERTIES
     IMPORTED_LOCATION "${TOLVEX_PREFIXE_LINUX}/lib/libimgui.a"
     INTERFACE_INCLUDE_DIRECTORIES "${TOLVEX_PREFIXE_LINUX}/include/imgui"
-    INTERFACE_LINK_LIBRARIES "PkgConfig::GLFW;OpenGL::GL;${CMAKE_DL_LIBS}")
+    INTERFACE_LINK_LIBRARIES "PkgConfig::GLFW;OpenGL::GL;tolvex::freetype;${CMAKE_DL_LIBS}")
 unset(_tolvex_deps)
 unset(_tolvex_construction)
 unset(_tolvex_resultat)

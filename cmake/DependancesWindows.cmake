@@ -1,6 +1,7 @@
 # Windows dependencies of the cross-build, under the same target names as the
 # Linux side: TBB::tbb, GTest::gtest, GTest::gmock, GTest::gtest_main,
-# GTest::gmock_main, tolvex::imgui, tolvex::json, tolvex::fmt, tolvex::stb.
+# GTest::gmock_main, tolvex::imgui, tolvex::freetype, tolvex::json,
+# tolvex::fmt, tolvex::stb.
 # The prefix is built by tools/dependances-windows.sh BUILD_DIR.
 
 set(TOLVEX_PREFIXE_WINDOWS "${CMAKE_BINARY_DIR}/deps/prefix" CACHE PATH
@@ -11,7 +12,7 @@ set(TOLVEX_WINEPREFIX "${CMAKE_BINARY_DIR}/wine" CACHE PATH
 file(MAKE_DIRECTORY "${TOLVEX_WINEPREFIX}")
 
 set(_tolvex_prefixe "${TOLVEX_PREFIXE_WINDOWS}")
-foreach(_tolvex_dep onetbb imgui googletest)
+foreach(_tolvex_dep onetbb freetype imgui googletest)
     if(NOT EXISTS "${_tolvex_prefixe}/.tampons/${_tolvex_dep}")
         cmake_path(GET _tolvex_prefixe PARENT_PATH _tolvex_deps)
         cmake_path(GET _tolvex_deps PARENT_PATH _tolvex_construction)
@@ -45,13 +46,22 @@ endforeach()
 set_property(TARGET TBB::tbb APPEND PROPERTY
     INTERFACE_COMPILE_DEFINITIONS TBB_USE_PROFILING_TOOLS=0)
 
+if(NOT TARGET tolvex::freetype)
+    # Static, built from Debian's source package without its optional
+    # libraries: the program imports no DLL for it.
+    add_library(tolvex::freetype STATIC IMPORTED GLOBAL)
+    set_target_properties(tolvex::freetype PROPERTIES
+        IMPORTED_LOCATION "${_tolvex_prefixe}/lib/libfreetype.a"
+        INTERFACE_INCLUDE_DIRECTORIES "${_tolvex_prefixe}/include/freetype2")
+endif()
 if(NOT TARGET tolvex::imgui)
     add_library(tolvex::imgui STATIC IMPORTED GLOBAL)
     set_target_properties(tolvex::imgui PROPERTIES
         IMPORTED_LOCATION "${_tolvex_prefixe}/lib/libimgui.a"
         INTERFACE_INCLUDE_DIRECTORIES "${_tolvex_prefixe}/include/imgui"
-        # Win32 and Direct3D 11 backends, and the Windows clipboard and IME.
-        INTERFACE_LINK_LIBRARIES "d3d11;d3dcompiler;dxgi;gdi32;dwmapi;imm32")
+        # Win32 and Direct3D 11 backends, the Windows clipboard and IME, and
+        # the FreeType rasteriser.
+        INTERFACE_LINK_LIBRARIES "d3d11;d3dcompiler;dxgi;gdi32;dwmapi;imm32;tolvex::freetype")
 endif()
 
 # Header-only Debian libraries, reached through links: putting /usr/include

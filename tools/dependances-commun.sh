@@ -68,18 +68,28 @@ source_debian() {
 
 # The stamp of the Dear ImGui recipe: a change of it rebuilds both builds' copies.
 empreinte_imgui() {
-    cat "$racine/cmake/imgui/CMakeLists.txt" "$racine/tools/dependances-commun.sh" | sha256sum | cut -c1-16
+    cat "$racine/cmake/imgui/"* "$racine/tools/dependances-commun.sh" | sha256sum | cut -c1-16
 }
 
-# Dear ImGui 1.86 with 32-bit ImWchar (characters beyond U+FFFF), the stock
-# imconfig.h otherwise: construire_imgui BACKENDS OPTIONS...
+# Dear ImGui 1.86 with 32-bit ImWchar (characters beyond U+FFFF), FreeType
+# as its only font reader and a current context per thread (font atlases are
+# built off the window's thread), the stock imconfig.h otherwise, and the
+# patches of cmake/imgui: construire_imgui BACKENDS OPTIONS...
 construire_imgui() {
     local backends=$1 src
     shift
     : >"$journaux/imgui.log"
     src=$(source_debian imgui)
     grep -q '^//#define IMGUI_USE_WCHAR32$' "$src/imconfig.h" || erreur "imconfig.h of $src is not the expected one"
-    sed -i 's|^//#define IMGUI_USE_WCHAR32$|#define IMGUI_USE_WCHAR32|' "$src/imconfig.h"
+    grep -q '^//#define IMGUI_ENABLE_FREETYPE$' "$src/imconfig.h" || erreur "imconfig.h of $src is not the expected one"
+    sed -i -e 's|^//#define IMGUI_USE_WCHAR32$|#define IMGUI_USE_WCHAR32|' \
+        -e 's|^//#define IMGUI_ENABLE_FREETYPE$|#define IMGUI_ENABLE_FREETYPE|' "$src/imconfig.h"
+    printf '%s\n' '' 'struct ImGuiContext;' 'extern thread_local ImGuiContext* TolvexContexteImGui;' \
+        '#define GImGui TolvexContexteImGui' >>"$src/imconfig.h"
+    local correctif
+    for correctif in "$racine/cmake/imgui/"*.patch; do
+        journal imgui patch -d "$src" -p1 --forward --input="$correctif"
+    done
     rm -rf "$travail/imgui"
     construire_cmake imgui "$racine/cmake/imgui" "$travail/imgui" \
         -DIMGUI_SOURCE="$src" "-DIMGUI_BACKENDS=$backends" "$@"

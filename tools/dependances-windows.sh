@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Windows x86-64 dependencies (oneTBB, Dear ImGui with the Win32 and
-# Direct3D 11 backends, GoogleTest) into BUILD_DIR/deps/prefix with the MinGW
+# Builds the Windows x86-64 dependencies (oneTBB, FreeType, Dear ImGui with
+# the Win32 and Direct3D 11 backends and its FreeType rasteriser, GoogleTest) into BUILD_DIR/deps/prefix with the MinGW
 # toolchain. A stamp per dependency makes a second run reuse the prefix.
 #
 # usage: tools/dependances-windows.sh BUILD_DIR
@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/dependances-commun.sh"
 chaine="$racine/cmake/mingw-w64-x86_64.cmake"
 [ -f "$chaine" ] || erreur "toolchain file missing: $chaine"
 
-exiger cmake:cmake ninja:ninja-build dpkg-source:dpkg-dev apt-get:apt \
+exiger cmake:cmake ninja:ninja-build dpkg-source:dpkg-dev apt-get:apt patch:patch \
        x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
 [ -f /usr/src/googletest/CMakeLists.txt ] || erreur "/usr/src/googletest missing (install googletest)"
 [ -f /usr/include/stb/stb_truetype.h ] || erreur "/usr/include/stb missing (install libstb-dev)"
@@ -24,7 +24,8 @@ preparer_prefixe "$1"
 # A change of toolchain file or of a recipe below rebuilds everything.
 empreinte=$(sha256sum "$chaine" | cut -c1-16)
 cle_tbb="onetbb recette-1 $empreinte"
-cle_imgui="imgui recette-2 $empreinte $(empreinte_imgui)"
+cle_freetype="freetype recette-1 $empreinte"
+cle_imgui="imgui recette-3 $empreinte $(empreinte_imgui) ($cle_freetype)"
 cle_gtest="googletest recette-1 $empreinte $(dpkg-query -W -f='${Version}' googletest 2>/dev/null || echo inconnu)"
 
 cmake_croise() {
@@ -50,9 +51,24 @@ if ! a_jour onetbb "$cle_tbb"; then
     construit=1
 fi
 
+if ! a_jour freetype "$cle_freetype"; then
+    echo "dependances-windows: building FreeType"
+    : >"$journaux/freetype.log"
+    src=$(source_debian freetype)
+    rm -rf "$travail/freetype"
+    # Static and on its own: tolvex.exe imports only system DLLs, so none of
+    # the optional compression, PNG or shaping libraries.
+    cmake_croise freetype "$src" "$travail/freetype" \
+        -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    marquer freetype "$cle_freetype"
+    construit=1
+fi
+
 if ! a_jour imgui "$cle_imgui"; then
     echo "dependances-windows: building Dear ImGui"
-    construire_imgui "win32;dx11" -DCMAKE_TOOLCHAIN_FILE="$chaine" -DCMAKE_BUILD_TYPE=Release
+    construire_imgui "win32;dx11" -DCMAKE_TOOLCHAIN_FILE="$chaine" -DCMAKE_BUILD_TYPE=Release \
+        -DTOLVEX_PREFIXE_WINDOWS="$prefixe"
     marquer imgui "$cle_imgui"
     construit=1
 fi

@@ -7,7 +7,7 @@ quoi=${1:-tout}
 
 communs=(cmake ninja-build g++ pkg-config python3 unicode-data dpkg-dev
   nlohmann-json3-dev libfmt-dev libstb-dev libtbb-dev
-  libgtest-dev libgmock-dev googletest
+  libgtest-dev libgmock-dev googletest libfreetype-dev libfontconfig-dev patch
   libglfw3-dev libgl-dev libx11-dev libcurl4-openssl-dev libsecret-1-dev
   fonts-dejavu-core xvfb xauth dbus dbus-x11 gnome-keyring)
 windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

@@ -1,7 +1,7 @@
-#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <system_error>
+
+#include <fontconfig/fontconfig.h>
 
 #include "theme/theme.hpp"
 
@@ -29,25 +29,47 @@ DefinitionsPolices definitions_par_defaut() {
     return d;
 }
 
-// Regular faces only: DejaVuSans.ttf, NotoSansCJK-Regular.ttc, not
-// NotoSans-Bold.ttf. Looked for only when a character needs them.
-std::vector<std::filesystem::path> fichiers_secours_systeme() {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> fichiers;
-    for (const char* racine : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
-        std::error_code e;
-        for (fs::recursive_directory_iterator it(racine, e), fin; !e && it != fin; it.increment(e)) {
-            const fs::path& p = it->path();
-            const std::string nom = p.stem().string(), extension = p.extension().string();
-            if (extension != ".ttf" && extension != ".otf" && extension != ".ttc") continue;
-            if (!nom.starts_with("DejaVu") && !nom.starts_with("Noto")) continue;
-            if (nom.find('-') != std::string::npos && !nom.ends_with("-Regular")) continue;
-            if (it->is_regular_file(e)) fichiers.push_back(p);
+// The fonts fontconfig finds installed that cover the characters, best
+// first, each adding some the ones before lack; outlines only. The
+// configuration is read at each search: fonts installed since are found.
+std::vector<std::filesystem::path> fichiers_secours_systeme(std::span<const char32_t> manquants) {
+    std::vector<std::filesystem::path> fichiers;
+    if (manquants.empty()) return fichiers;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return fichiers;
+    FcCharSet* voulus = FcCharSetCreate();
+    for (char32_t c : manquants) FcCharSetAddChar(voulus, static_cast<FcChar32>(c));
+    FcPattern* motif = FcPatternCreate();
+    FcPatternAddCharSet(motif, FC_CHARSET, voulus);
+    FcPatternAddBool(motif, FC_OUTLINE, FcTrue);
+    FcPatternAddBool(motif, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, motif, FcMatchPattern);
+    FcDefaultSubstitute(motif);
+    FcResult resultat = FcResultNoMatch;
+    // Trimmed: a font is kept only when it covers characters the better
+    // ones do not.
+    if (FcFontSet* polices = FcFontSort(config, motif, FcTrue, nullptr, &resultat)) {
+        FcCharSet* restants = FcCharSetCopy(voulus);
+        for (int i = 0; i < polices->nfont && FcCharSetCount(restants) > 0; ++i) {
+            FcChar8* fichier = nullptr;
+            FcCharSet* couverts = nullptr;
+            FcBool contour = FcFalse;
+            if (FcPatternGetString(polices->fonts[i], FC_FILE, 0, &fichier) != FcResultMatch ||
+                FcPatternGetCharSet(polices->fonts[i], FC_CHARSET, 0, &couverts) != FcResultMatch ||
+                FcPatternGetBool(polices->fonts[i], FC_OUTLINE, 0, &contour) != FcResultMatch || !contour)
+                continue;
+            if (FcCharSetIntersectCount(restants, couverts) == 0) continue;
+            FcCharSet* reste = FcCharSetSubtract(restants, couverts);
+            FcCharSetDestroy(restants);
+            restants = reste;
+            fichiers.emplace_back(reinterpret_cast<const char*>(fichier));
         }
+        FcCharSetDestroy(restants);
+        FcFontSetDestroy(polices);
     }
-    // DejaVu first, then Noto, each in name order whatever the folders.
-    std::sort(fichiers.begin(), fichiers.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    FcPatternDestroy(motif);
+    FcCharSetDestroy(voulus);
+    FcConfigDestroy(config);
     return fichiers;
 }
 

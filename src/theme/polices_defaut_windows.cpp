@@ -30,6 +30,6 @@ DefinitionsPolices definitions_par_defaut() {
 }
 
 // The Windows fallbacks are files of the fonts folder: nothing more.
-std::vector<std::filesystem::path> fichiers_secours_systeme() { return {}; }
+std::vector<std::filesystem::path> fichiers_secours_systeme(std::span<const char32_t>) { return {}; }
 
 }  // namespace tolvex::theme

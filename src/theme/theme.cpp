@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <set>
 
+#include <imgui_freetype.h>
 #include <imgui_internal.h>
 
 #include "commun/chemin.hpp"
@@ -53,27 +55,56 @@ struct PoliceConstruite {
     ImFont* police;
 };
 
+// Font data is shared between the state and the builds that read it.
+using Octets = std::shared_ptr<const std::vector<std::uint8_t>>;
+
 struct Secours {
     std::string cle;  // "secours:<file name>"
-    std::vector<std::uint8_t> donnees;
+    Octets donnees;
 };
 
-// What one atlas was built from: its fonts keep pointing into these bytes
-// and these ranges.
-struct Registre {
-    DefinitionsPolices definitions;
-    std::string dossier;  // of the fallbacks
-    std::vector<PoliceConstruite> polices;
+// What an atlas is built from, copied whole into each build: its fonts
+// point into these bytes and these ranges, which the copy shares or keeps.
+struct Etat {
+    std::map<std::string, Octets> donnees;
+    std::map<Famille, std::vector<std::string>> familles;
+    std::string dossier;                       // of the fallbacks
     std::vector<Secours> secours;              // in the families, behind their own fonts
-    std::set<char32_t> ajouts;                 // beyond plages_glyphes, each with a glyph somewhere
-    std::vector<bool> vus = std::vector<bool>(0x110000, false);  // looked at once already
-    std::vector<ImWchar> plages, plages_secours;
+    std::vector<char32_t> ajouts;              // beyond plages_glyphes, each with a glyph somewhere, in arrival order
     std::set<std::string> exclues;             // keys whose fonts stopped the atlas build
+    std::vector<ImWchar> plages, plages_secours;
+    int limite = 0;                            // of the texture's side; 0 for none
+};
+
+// A build's outcome: the atlas, its fonts by family and size, and the state
+// it was built from.
+struct Construction {
+    std::unique_ptr<ImFontAtlas> atlas = std::make_unique<ImFontAtlas>();
+    std::vector<PoliceConstruite> polices;
+    Etat etat;
+    bool change = false;  // false: nothing new to draw, the atlas is empty
+};
+
+// One per atlas. A build runs off the window's thread; characters noted
+// meanwhile wait for the next one, which takes them all.
+struct Registre {
+    ImGuiContext* contexte = nullptr;  // whose atlas it is
+    Etat etat;
+    std::vector<PoliceConstruite> polices;
+    std::vector<bool> vus = std::vector<bool>(0x110000, false);  // looked at once already
+    std::vector<char32_t> en_attente;
+    std::future<Construction> construction;
 };
 
 std::map<ImFontAtlas*, std::unique_ptr<Registre>>& registres() {
     static std::map<ImFontAtlas*, std::unique_ptr<Registre>> r;
     return r;
+}
+
+// The greatest texture side of each atlas, as its renderer told it.
+std::map<ImFontAtlas*, int>& limites() {
+    static std::map<ImFontAtlas*, int> l;
+    return l;
 }
 
 // Whole, in one read: fallback fonts run to tens of megabytes.
@@ -88,56 +119,55 @@ std::vector<std::uint8_t> lire_fichier(const std::filesystem::path& chemin) {
     return octets;
 }
 
-// plages_glyphes, with ajouts as ranges of their own.
-void calculer_plages(Registre& r) {
-    r.plages.assign(std::begin(plages_glyphes), std::end(plages_glyphes) - 1);
-    r.plages_secours.clear();
-    for (auto it = r.ajouts.begin(); it != r.ajouts.end();) {
+// plages_glyphes, with the first nombre ajouts as ranges of their own.
+void calculer_plages(Etat& e, std::size_t nombre) {
+    e.plages.assign(std::begin(plages_glyphes), std::end(plages_glyphes) - 1);
+    e.plages_secours.clear();
+    std::vector<char32_t> tries(e.ajouts.begin(), e.ajouts.begin() + static_cast<std::ptrdiff_t>(nombre));
+    std::sort(tries.begin(), tries.end());
+    for (auto it = tries.begin(); it != tries.end();) {
         const char32_t premier = *it;
         char32_t dernier = premier;
-        while (++it != r.ajouts.end() && *it == dernier + 1) ++dernier;
-        for (auto* liste : {&r.plages, &r.plages_secours}) {
+        while (++it != tries.end() && *it == dernier + 1) ++dernier;
+        for (auto* liste : {&e.plages, &e.plages_secours}) {
             liste->push_back(static_cast<ImWchar>(premier));
             liste->push_back(static_cast<ImWchar>(dernier));
         }
     }
-    r.plages.push_back(0);
-    r.plages_secours.push_back(0);
+    e.plages.push_back(0);
+    e.plages_secours.push_back(0);
 }
 
-ImFont* construire_police(ImFontAtlas& atlas, Registre& r, Famille famille, float taille) {
-    const bool avec_ajouts = famille != Famille::Chiffres && !r.ajouts.empty();
+ImFont* construire_police(ImFontAtlas& atlas, Etat& e, Famille famille, float taille) {
+    const bool avec_ajouts = famille != Famille::Chiffres && e.plages_secours.size() > 1;
     ImFont* police = nullptr;
     float em_principale = 0;  // line height in ems of the family's first font
-    auto ajouter = [&](const std::string& cle, std::vector<std::uint8_t>& octets, const ImWchar* plages,
-                       bool secours) {
-        if (octets.empty() || r.exclues.contains(cle)) return;
+    auto ajouter = [&](const std::string& cle, const Octets& octets, const ImWchar* plages, bool secours) {
+        if (!octets || octets->empty() || e.exclues.contains(cle)) return;
         ImFontConfig config;
         config.FontDataOwnedByAtlas = false;
         config.MergeMode = police != nullptr;
-        // Scripts of many strokes gain nothing from horizontal oversampling
-        // and would take three times the room.
-        config.OversampleH = taille >= 24 || secours ? 1 : 3;
         std::snprintf(config.Name, sizeof config.Name, "%s %.0f", cle.c_str(), taille);
         float taille_pixels = taille;
         if (secours && em_principale > 0) {
-            const float em = hauteur_en_em(octets);
+            const float em = hauteur_en_em(*octets);
             if (em > 0) taille_pixels = taille * em / em_principale;
         }
-        ImFont* f = atlas.AddFontFromMemoryTTF(octets.data(), static_cast<int>(octets.size()), taille_pixels,
-                                               &config, plages);
+        // The atlas only reads the data.
+        void* donnees = const_cast<std::uint8_t*>(octets->data());
+        ImFont* f = atlas.AddFontFromMemoryTTF(donnees, static_cast<int>(octets->size()), taille_pixels, &config, plages);
         if (!police) {
             police = f;
-            em_principale = hauteur_en_em(octets);
+            em_principale = hauteur_en_em(*octets);
         }
     };
-    for (const std::string& cle : r.definitions.familles[famille]) {
-        auto it = r.definitions.donnees.find(cle);
-        if (it == r.definitions.donnees.end()) continue;
-        ajouter(cle, it->second, avec_ajouts ? r.plages.data() : plages_glyphes, false);
+    for (const std::string& cle : e.familles[famille]) {
+        auto it = e.donnees.find(cle);
+        if (it == e.donnees.end()) continue;
+        ajouter(cle, it->second, avec_ajouts ? e.plages.data() : plages_glyphes, false);
     }
     if (police && avec_ajouts)
-        for (Secours& s : r.secours) ajouter(s.cle, s.donnees, r.plages_secours.data(), true);
+        for (const Secours& s : e.secours) ajouter(s.cle, s.donnees, e.plages_secours.data(), true);
     if (!police) {
         // Not even the default fonts: ImGui's built-in one.
         ImFontConfig config;
@@ -147,82 +177,199 @@ ImFont* construire_police(ImFontAtlas& atlas, Registre& r, Famille famille, floa
     return police;
 }
 
-bool essayer(ImFontAtlas& atlas, Registre& r) {
+bool essayer(ImFontAtlas& atlas, Etat& e, std::vector<PoliceConstruite>& polices) {
     atlas.Clear();
-    r.polices.clear();
+    polices.clear();
     for (Famille f : toutes_familles)
-        for (float taille : tailles_construites(f)) r.polices.push_back({f, taille, construire_police(atlas, r, f, taille)});
-    return atlas.Build();
+        for (float taille : tailles_construites(f)) polices.push_back({f, taille, construire_police(atlas, e, f, taille)});
+    return ImGuiFreeType::BuildFontAtlas(&atlas);
 }
 
 // Whether the font under cle builds an atlas on its own.
-bool se_construit(const std::string& cle, std::vector<std::uint8_t>& octets) {
+bool se_construit(const std::string& cle, const Octets& octets) {
     ImFontAtlas seule;
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;
     std::snprintf(config.Name, sizeof config.Name, "%s", cle.c_str());
-    seule.AddFontFromMemoryTTF(octets.data(), static_cast<int>(octets.size()), 13, &config, plages_glyphes);
-    return seule.Build();
+    seule.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(octets->data()), static_cast<int>(octets->size()), 13,
+                               &config, plages_glyphes);
+    return ImGuiFreeType::BuildFontAtlas(&seule);
 }
 
 // The atlas from every font; when it cannot be built, without the fonts
 // that fail alone, then with the default fonts only, then with ImGui's own.
-void construire_atlas(ImFontAtlas& atlas, Registre& r) {
-    calculer_plages(r);
-    if (essayer(atlas, r)) return;
-    for (auto& [cle, octets] : r.definitions.donnees)
-        if (!octets.empty() && !se_construit(cle, octets)) r.exclues.insert(cle);
-    for (Secours& s : r.secours)
-        if (!se_construit(s.cle, s.donnees)) r.exclues.insert(s.cle);
-    if (essayer(atlas, r)) return;
-    for (auto& [cle, octets] : r.definitions.donnees)
-        if (cle != "defaut" && cle != "defaut-mono") r.exclues.insert(cle);
-    for (Secours& s : r.secours) r.exclues.insert(s.cle);
-    if (essayer(atlas, r)) return;
-    for (auto& [cle, octets] : r.definitions.donnees) r.exclues.insert(cle);
-    essayer(atlas, r);
+void construire_avec(ImFontAtlas& atlas, Etat& e, std::size_t nombre, std::vector<PoliceConstruite>& polices) {
+    calculer_plages(e, nombre);
+    if (essayer(atlas, e, polices)) return;
+    for (auto& [cle, octets] : e.donnees)
+        if (octets && !octets->empty() && !se_construit(cle, octets)) e.exclues.insert(cle);
+    for (const Secours& s : e.secours)
+        if (!se_construit(s.cle, s.donnees)) e.exclues.insert(s.cle);
+    if (essayer(atlas, e, polices)) return;
+    for (auto& [cle, octets] : e.donnees)
+        if (cle != "defaut" && cle != "defaut-mono") e.exclues.insert(cle);
+    for (const Secours& s : e.secours) e.exclues.insert(s.cle);
+    if (essayer(atlas, e, polices)) return;
+    for (auto& [cle, octets] : e.donnees) e.exclues.insert(cle);
+    essayer(atlas, e, polices);
+}
+
+bool tient(const ImFontAtlas& atlas, int limite) {
+    return limite <= 0 || (atlas.TexWidth <= limite && atlas.TexHeight <= limite);
+}
+
+// The atlas within the texture's greatest side: wider first, then with
+// fewer of the characters added, the latest left out (they stay boxes).
+void construire_atlas(ImFontAtlas& atlas, Etat& e, std::vector<PoliceConstruite>& polices) {
+    atlas.TexDesiredWidth = 0;
+    std::size_t nombre = e.ajouts.size();
+    construire_avec(atlas, e, nombre, polices);
+    if (tient(atlas, e.limite)) return;
+    if (atlas.TexWidth < e.limite && e.limite <= 1 << 14) {
+        atlas.TexDesiredWidth = e.limite;
+        construire_avec(atlas, e, nombre, polices);
+    }
+    while (!tient(atlas, e.limite) && nombre > 0) {
+        const double surface = double(atlas.TexWidth) * atlas.TexHeight, place = double(e.limite) * e.limite;
+        nombre = std::min(nombre - 1, static_cast<std::size_t>(double(nombre) * place / surface * 0.9));
+        construire_avec(atlas, e, nombre, polices);
+    }
+    e.ajouts.resize(nombre);
 }
 
 // The keys of the fonts the families draw texts with, their own first.
-std::vector<std::vector<std::uint8_t>*> polices_des_textes(Registre& r) {
-    std::vector<std::vector<std::uint8_t>*> liste;
+std::vector<Octets> polices_des_textes(const Etat& e) {
+    std::vector<Octets> liste;
     std::set<std::string> vues;
     for (Famille f : toutes_familles) {
         if (f == Famille::Chiffres) continue;
-        for (const std::string& cle : r.definitions.familles[f]) {
-            auto it = r.definitions.donnees.find(cle);
-            if (it != r.definitions.donnees.end() && !r.exclues.contains(cle) && vues.insert(cle).second)
-                liste.push_back(&it->second);
+        auto familles = e.familles.find(f);
+        if (familles == e.familles.end()) continue;
+        for (const std::string& cle : familles->second) {
+            auto it = e.donnees.find(cle);
+            if (it != e.donnees.end() && it->second && !e.exclues.contains(cle) && vues.insert(cle).second)
+                liste.push_back(it->second);
         }
     }
-    for (Secours& s : r.secours)
-        if (!r.exclues.contains(s.cle)) liste.push_back(&s.donnees);
+    for (const Secours& s : e.secours)
+        if (!e.exclues.contains(s.cle)) liste.push_back(s.donnees);
     return liste;
 }
 
 // Characters of manquants that a font not loaded yet has: each file that
 // has some joins the fallbacks. Those no font has stay in manquants.
-void chercher_secours(Registre& r, std::vector<char32_t>& manquants) {
-    for (const std::filesystem::path& chemin : fichiers_secours(r.dossier)) {
+void chercher_secours(Etat& e, std::vector<char32_t>& manquants) {
+    for (const std::filesystem::path& chemin : fichiers_secours(e.dossier, manquants)) {
         if (manquants.empty()) return;
         const std::string cle = "secours:" + chemin.filename().string();
-        if (std::any_of(r.secours.begin(), r.secours.end(), [&](const Secours& s) { return s.cle == cle; }))
+        if (std::any_of(e.secours.begin(), e.secours.end(), [&](const Secours& s) { return s.cle == cle; }))
             continue;
-        std::vector<std::uint8_t> octets = lire_fichier(chemin);
-        const std::vector<char32_t> trouves = glyphes_presents(octets, 0, manquants);
+        auto octets = std::make_shared<const std::vector<std::uint8_t>>(lire_fichier(chemin));
+        const std::vector<char32_t> trouves = glyphes_presents(*octets, 0, manquants);
         if (trouves.empty()) continue;
         for (char32_t c : trouves) {
-            r.ajouts.insert(c);
+            e.ajouts.push_back(c);
             manquants.erase(std::find(manquants.begin(), manquants.end(), c));
         }
-        r.secours.push_back({cle, std::move(octets)});
+        e.secours.push_back({cle, std::move(octets)});
     }
 }
 
-void noter(Registre& r, char32_t c, std::vector<char32_t>& nouveaux) {
+// Off the window's thread: the fonts that have the characters, then the
+// atlas with them and its texture data, as the renderers take it.
+Construction construire(Etat etat, std::vector<char32_t> manquants) {
+    Construction c;
+    const std::size_t avant = etat.ajouts.size();
+    for (const Octets& octets : polices_des_textes(etat)) {
+        for (char32_t g : glyphes_presents(*octets, 0, manquants)) {
+            etat.ajouts.push_back(g);
+            manquants.erase(std::find(manquants.begin(), manquants.end(), g));
+        }
+        if (manquants.empty()) break;
+    }
+    chercher_secours(etat, manquants);
+    if (etat.ajouts.size() != avant) {
+        construire_atlas(*c.atlas, etat, c.polices);
+        unsigned char* pixels = nullptr;
+        int l = 0, h = 0;
+        c.atlas->GetTexDataAsRGBA32(&pixels, &l, &h);
+        c.change = true;
+    }
+    c.etat = std::move(etat);
+    return c;
+}
+
+// The built atlas takes the place of the context's own, whose object
+// stays (the context and the registry keep its address).
+void echanger(ImFontAtlas& a, ImFontAtlas& b) {
+    std::swap(a.Flags, b.Flags);
+    std::swap(a.TexDesiredWidth, b.TexDesiredWidth);
+    std::swap(a.TexGlyphPadding, b.TexGlyphPadding);
+    std::swap(a.TexReady, b.TexReady);
+    std::swap(a.TexPixelsUseColors, b.TexPixelsUseColors);
+    std::swap(a.TexPixelsAlpha8, b.TexPixelsAlpha8);
+    std::swap(a.TexPixelsRGBA32, b.TexPixelsRGBA32);
+    std::swap(a.TexWidth, b.TexWidth);
+    std::swap(a.TexHeight, b.TexHeight);
+    std::swap(a.TexUvScale, b.TexUvScale);
+    std::swap(a.TexUvWhitePixel, b.TexUvWhitePixel);
+    a.Fonts.swap(b.Fonts);
+    a.CustomRects.swap(b.CustomRects);
+    a.ConfigData.swap(b.ConfigData);
+    std::swap(a.TexUvLines, b.TexUvLines);
+    std::swap(a.FontBuilderIO, b.FontBuilderIO);
+    std::swap(a.FontBuilderFlags, b.FontBuilderFlags);
+    std::swap(a.PackIdMouseCursors, b.PackIdMouseCursors);
+    std::swap(a.PackIdLines, b.PackIdLines);
+    for (ImFont* f : a.Fonts) f->ContainerAtlas = &a;
+    for (ImFont* f : b.Fonts) f->ContainerAtlas = &b;
+}
+
+// The atlas font of a family at a size, the nearest size when it was not built.
+ImFont* police_de(const Registre& r, const ImFontAtlas& atlas, Famille famille, float taille) {
+    ImFont* meilleure = nullptr;
+    float ecart = 0;
+    for (const auto& p : r.polices) {
+        if (p.famille != famille) continue;
+        const float e = std::fabs(p.taille - taille);
+        if (!meilleure || e < ecart) {
+            meilleure = p.police;
+            ecart = e;
+        }
+    }
+    // An atlas rebuilt since (another context at the same address) is not ours.
+    if (meilleure && !atlas.Fonts.contains(meilleure)) return nullptr;
+    return meilleure;
+}
+
+// The finished build into the atlas (true when it changed), then the next
+// one started with what waited.
+bool recevoir(ImGuiContext* contexte, ImFontAtlas& atlas, Registre& r, bool attendre) {
+    bool change = false;
+    if (r.construction.valid() &&
+        (attendre || r.construction.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        Construction c = r.construction.get();
+        r.etat = std::move(c.etat);
+        if (c.change) {
+            echanger(atlas, *c.atlas);
+            r.polices = std::move(c.polices);
+            contexte->IO.FontDefault = police_de(r, atlas, Famille::Proportionnelle, 14);
+            change = true;
+        }
+    }
+    if (!r.construction.valid() && !r.en_attente.empty()) {
+        auto it = limites().find(&atlas);
+        r.etat.limite = it == limites().end() ? 0 : it->second;
+        r.construction = std::async(std::launch::async, construire, r.etat, std::move(r.en_attente));
+        r.en_attente.clear();
+    }
+    return change;
+}
+
+void noter(Registre& r, char32_t c) {
     if (c < 0x80 || c >= r.vus.size() || r.vus[c]) return;
     r.vus[c] = true;
-    if (!dans_la_base(c)) nouveaux.push_back(c);
+    if (!dans_la_base(c)) r.en_attente.push_back(c);
 }
 
 }  // namespace
@@ -262,10 +409,10 @@ DefinitionsPolices construire_definitions(std::string_view dossier) {
     return definitions;
 }
 
-std::vector<std::filesystem::path> fichiers_secours(std::string_view dossier) {
+std::vector<std::filesystem::path> fichiers_secours(std::string_view dossier, std::span<const char32_t> manquants) {
     std::vector<std::filesystem::path> fichiers;
     for (const char* f : fichiers_secours_windows) fichiers.push_back(chemin_natif(joindre_chemin(dossier, f)));
-    for (std::filesystem::path& f : fichiers_secours_systeme()) fichiers.push_back(std::move(f));
+    for (std::filesystem::path& f : fichiers_secours_systeme(manquants)) fichiers.push_back(std::move(f));
     return fichiers;
 }
 
@@ -286,9 +433,17 @@ void installer_polices(ImGuiContext* contexte, DefinitionsPolices definitions, s
     ImFontAtlas& atlas = *io.Fonts;
 
     auto registre = std::make_unique<Registre>();
-    registre->definitions = std::move(definitions);
-    registre->dossier = dossier;
-    construire_atlas(atlas, *registre);
+    registre->contexte = contexte;
+    Etat& e = registre->etat;
+    for (auto& [cle, octets] : definitions.donnees)
+        e.donnees[cle] = std::make_shared<const std::vector<std::uint8_t>>(std::move(octets));
+    e.familles = std::move(definitions.familles);
+    e.dossier = dossier;
+    auto limite = limites().find(&atlas);
+    e.limite = limite == limites().end() ? 0 : limite->second;
+    // Before the first frame: built here, once.
+    construire_atlas(atlas, e, registre->polices);
+    // One that a build of a former context still fills waits for it here.
     registres()[&atlas] = std::move(registre);
     io.FontDefault = police(Famille::Proportionnelle, 14);
     ImGui::SetCurrentContext(precedent ? precedent : contexte);
@@ -306,38 +461,49 @@ void installer_theme(ImGuiContext* contexte) {
     ImGui::SetCurrentContext(precedent ? precedent : contexte);
 }
 
-bool actualiser_polices(ImGuiContext* contexte, std::span<const char32_t> nouveaux) {
-    if (!contexte) return false;
-    ImFontAtlas* atlas = contexte->IO.Fonts;
-    auto it = registres().find(atlas);
-    if (it == registres().end() || atlas->Locked) return false;
-    Registre& r = *it->second;
+namespace {
 
-    std::vector<char32_t> manquants;
-    for (char32_t c : nouveaux) noter(r, c, manquants);
+// The registry of the context's atlas, when the theme was installed in that
+// context (not in a former one whose atlas had the same address).
+Registre* registre_de(ImGuiContext* contexte) {
+    if (!contexte) return nullptr;
+    auto it = registres().find(contexte->IO.Fonts);
+    return it == registres().end() || it->second->contexte != contexte ? nullptr : it->second.get();
+}
+
+}  // namespace
+
+bool actualiser_polices(ImGuiContext* contexte, std::span<const char32_t> nouveaux) {
+    Registre* registre = registre_de(contexte);
+    ImFontAtlas* atlas = contexte ? contexte->IO.Fonts : nullptr;
+    if (!registre || atlas->Locked) return false;
+    Registre& r = *registre;
+
+    for (char32_t c : nouveaux) noter(r, c);
     // What is being typed or pasted, whatever the field.
     const ImGuiInputTextState& saisie = contexte->InputTextState;
     if (saisie.ID != 0 && saisie.ID == contexte->ActiveId)
-        for (int i = 0; i < saisie.CurLenW && i < saisie.TextW.Size; ++i) noter(r, saisie.TextW[i], manquants);
-    if (manquants.empty()) return false;
+        for (int i = 0; i < saisie.CurLenW && i < saisie.TextW.Size; ++i) noter(r, saisie.TextW[i]);
+    return recevoir(contexte, *atlas, r, false);
+}
 
-    const std::size_t avant = r.ajouts.size();
-    for (std::vector<std::uint8_t>* octets : polices_des_textes(r)) {
-        for (char32_t c : glyphes_presents(*octets, 0, manquants)) {
-            r.ajouts.insert(c);
-            manquants.erase(std::find(manquants.begin(), manquants.end(), c));
-        }
-        if (manquants.empty()) break;
-    }
-    chercher_secours(r, manquants);
-    if (r.ajouts.size() == avant) return false;
+bool attendre_polices(ImGuiContext* contexte) {
+    Registre* registre = registre_de(contexte);
+    ImFontAtlas* atlas = contexte ? contexte->IO.Fonts : nullptr;
+    if (!registre || atlas->Locked) return false;
+    Registre& r = *registre;
+    bool change = false;
+    while (r.construction.valid()) change = recevoir(contexte, *atlas, r, true) || change;
+    return change;
+}
 
-    ImGuiContext* precedent = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(contexte);
-    construire_atlas(*atlas, r);
-    contexte->IO.FontDefault = police(Famille::Proportionnelle, 14);
-    ImGui::SetCurrentContext(precedent ? precedent : contexte);
-    return true;
+bool polices_en_construction(ImGuiContext* contexte) {
+    const Registre* r = registre_de(contexte);
+    return r && r->construction.valid();
+}
+
+void limiter_texture(ImGuiContext* contexte, int cote) {
+    if (contexte) limites()[contexte->IO.Fonts] = cote;
 }
 
 std::vector<std::string> polices_de_l_atlas() {
@@ -386,19 +552,7 @@ ImFont* police(Famille famille, float taille) {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     auto it = registres().find(atlas);
     if (it == registres().end()) return nullptr;
-    ImFont* meilleure = nullptr;
-    float ecart = 0;
-    for (const auto& p : it->second->polices) {
-        if (p.famille != famille) continue;
-        const float e = std::fabs(p.taille - taille);
-        if (!meilleure || e < ecart) {
-            meilleure = p.police;
-            ecart = e;
-        }
-    }
-    // An atlas rebuilt since (another context at the same address) is not ours.
-    if (meilleure && !atlas->Fonts.contains(meilleure)) return nullptr;
-    return meilleure;
+    return police_de(*it->second, *atlas, famille, taille);
 }
 
 PolicePoussee::PolicePoussee(Famille famille, float taille) {

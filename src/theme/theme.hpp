@@ -2,8 +2,9 @@
 // The window's look, installed once before the first frame: four Windows
 // system fonts, the families that the text styles name, and the light theme
 // with our spacing and colours. Also the section card the tabs draw in.
-// Characters the families' fonts lack come from fallback fonts, added to the
-// atlas between frames as texts bring them.
+// Characters the families' fonts lack come from fallback fonts: a new atlas
+// with them is built off the window's thread as texts bring them, and takes
+// the place of the old one between frames.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -48,13 +49,14 @@ bool charger_police(std::string_view dossier, DefinitionsPolices& definitions,
 // "chiffres", "mono", and the families built from them.
 DefinitionsPolices construire_definitions(std::string_view dossier);
 
-// The font files that may give the characters the families lack, in the
-// order they are tried (native paths): seguisym.ttf, seguiemj.ttf,
-// YuGothM.ttc, msyh.ttc and malgun.ttf of dossier, then the system's own.
-std::vector<std::filesystem::path> fichiers_secours(std::string_view dossier);
-// The system's own: none on Windows; on Linux the DejaVu and Noto fonts
-// installed (regular faces).
-std::vector<std::filesystem::path> fichiers_secours_systeme();
+// The font files that may give the characters of manquants, which the
+// families lack, in the order they are tried (native paths): seguisym.ttf,
+// seguiemj.ttf, YuGothM.ttc, msyh.ttc and malgun.ttf of dossier, then the
+// system's own.
+std::vector<std::filesystem::path> fichiers_secours(std::string_view dossier, std::span<const char32_t> manquants);
+// The system's own: none on Windows; on Linux the installed fonts that
+// fontconfig finds for the characters.
+std::vector<std::filesystem::path> fichiers_secours_systeme(std::span<const char32_t> manquants);
 
 // Fonts of dossier_polices() into the context's atlas, then the light theme.
 void installer_theme(ImGuiContext* contexte);
@@ -64,11 +66,22 @@ void installer_theme(ImGuiContext* contexte);
 // without the fonts that fail, down to ImGui's own font.
 void installer_polices(ImGuiContext* contexte, DefinitionsPolices definitions, std::string_view dossier);
 // Between frames (the atlas is locked during one): the characters of
-// nouveaux, and of the field being edited, that the atlas lacks and a font
-// has join it, the atlas being built again with them. Characters no font
-// has are looked for once and stay without a glyph. True when the atlas was
-// rebuilt: the renderer's font texture must then be made again.
+// nouveaux, and of the field being edited, that the atlas lacks. Those a
+// font has go into a new atlas, built off the window's thread; characters
+// noted while it is built wait for the next build, which takes them all.
+// Characters no font has are looked for once and stay without a glyph.
+// True when a finished atlas took the place of the old one: the renderer's
+// font texture must then be made again.
 bool actualiser_polices(ImGuiContext* contexte, std::span<const char32_t> nouveaux);
+// Waits for the atlas being built and the ones characters still wait for,
+// and puts them in place as actualiser_polices does (same answer).
+bool attendre_polices(ImGuiContext* contexte);
+// Whether an atlas is being built: frames must go on to put it in place.
+bool polices_en_construction(ImGuiContext* contexte);
+// The greatest side of a texture the context's renderer can make (the
+// device's limit). Atlases beyond it leave out the characters added last,
+// which stay boxes. Given before installer_polices; none by default.
+void limiter_texture(ImGuiContext* contexte, int cote);
 // The keys of the font data the current context's atlas was built from,
 // fallbacks as "secours:<file name>".
 std::vector<std::string> polices_de_l_atlas();

@@ -125,9 +125,12 @@ private:
 // again.
 inline bool actualiser_atlas(ImGuiContext* imgui) { return theme::actualiser_polices(imgui, prendre_caracteres()); }
 
-// After a frame that noted new characters, one more draws them with their glyphs.
+// After a frame that noted new characters, one more draws them with their
+// glyphs; while their atlas is built, a frame each 16 ms puts it in place
+// once it is done.
 inline void suivre_caracteres(EtatTrame& etat) {
     if (caracteres_en_attente()) etat.rafraichir_dans(std::chrono::milliseconds(0));
+    else if (theme::polices_en_construction(ImGui::GetCurrentContext())) etat.rafraichir_dans(std::chrono::milliseconds(16));
 }
 
 }  // namespace tolvex::ui::detail

@@ -146,6 +146,10 @@ Resultat<void> executer_fenetre(const OptionsFenetre& options, const Createur& c
     io.LogFilename = nullptr;
     ImGui_ImplGlfw_InitForOpenGL(f, true);
     ImGui_ImplOpenGL3_Init("#version 130");
+    // The font texture within what the driver makes.
+    GLint cote = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &cote);
+    if (cote > 0) theme::limiter_texture(imgui, cote);
 
     auto terminer = [&] {
         reveil->eteindre();

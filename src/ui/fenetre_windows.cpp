@@ -267,6 +267,11 @@ Resultat<void> executer_fenetre(const OptionsFenetre& options, const Createur& c
     io.LogFilename = nullptr;
     ImGui_ImplWin32_Init(hwnd);
     ImGui_ImplDX11_Init(moteur.appareil, moteur.contexte);
+    // The font texture within what the device makes: 16384 a side at
+    // feature level 11, 8192 at 10 (a texture beyond fails to be created).
+    theme::limiter_texture(imgui, moteur.appareil->GetFeatureLevel() >= D3D_FEATURE_LEVEL_11_0
+                                      ? D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION
+                                      : 8192);
 
     auto terminer = [&] {
         reveil->eteindre();

@@ -1,7 +1,7 @@
 #pragma once
 // Small TrueType fonts made by the tests: one square glyph for each given
 // character, all of one advance, so that a test can tell which font drew a
-// character. Just the tables stb_truetype reads (cmap format 12, head,
+// character. Just the tables a TrueType font needs (cmap format 12, head,
 // hhea, maxp, hmtx, loca, glyf).
 #include <algorithm>
 #include <cstdint>
@@ -29,15 +29,16 @@ inline void ecrire32_a(std::vector<std::uint8_t>& o, std::size_t pos, std::uint3
 
 }  // namespace detail
 
-// A font whose glyph for each character of caracteres is a square, avance
-// units wide (the em is 1000 units high: ascent 800, descent 200).
-inline std::vector<std::uint8_t> police_fixture(std::vector<char32_t> caracteres, std::uint32_t avance = 1500) {
+using Tables = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+
+// The tables of police_fixture, in file order, for tests that damage one.
+inline Tables tables_fixture(std::vector<char32_t> caracteres, std::uint32_t avance = 1500) {
     using namespace detail;
     std::sort(caracteres.begin(), caracteres.end());
     caracteres.erase(std::unique(caracteres.begin(), caracteres.end()), caracteres.end());
     const std::uint32_t glyphes = static_cast<std::uint32_t>(caracteres.size()) + 1;  // .notdef first
 
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> tables;
+    Tables tables;
     {
         std::vector<std::uint8_t> t;  // cmap: one Unicode full-repertoire subtable
         ecrire16(t, 0);
@@ -111,8 +112,14 @@ inline std::vector<std::uint8_t> police_fixture(std::vector<char32_t> caracteres
         tables.emplace_back("maxp", std::move(maxp));
     }
 
+    return tables;
+}
+
+// A font file of tables, in their order, under the sfnt version given.
+inline std::vector<std::uint8_t> assembler_police(const Tables& tables, std::uint32_t version = 0x00010000) {
+    using namespace detail;
     std::vector<std::uint8_t> f;
-    ecrire32(f, 0x00010000);
+    ecrire32(f, version);
     ecrire16(f, static_cast<std::uint32_t>(tables.size()));
     for (int i = 0; i < 3; ++i) ecrire16(f, 0);
     std::size_t position = 12 + 16 * tables.size();
@@ -128,6 +135,12 @@ inline std::vector<std::uint8_t> police_fixture(std::vector<char32_t> caracteres
         f.resize((f.size() + 3) / 4 * 4, 0);
     }
     return f;
+}
+
+// A font whose glyph for each character of caracteres is a square, avance
+// units wide (the em is 1000 units high: ascent 800, descent 200).
+inline std::vector<std::uint8_t> police_fixture(std::vector<char32_t> caracteres, std::uint32_t avance = 1500) {
+    return assembler_police(tables_fixture(std::move(caracteres), avance));
 }
 
 // The same font as the only face of a .ttc collection.

@@ -16,9 +16,11 @@
 #include "theme/palette.hpp"
 #include "theme/theme.hpp"
 #include "theme/truetype.hpp"
+#include "trame_theme.hpp"
 
 using namespace tolvex;
 using namespace tolvex::theme;
+using test::une_trame;
 namespace fs = std::filesystem;
 
 namespace {
@@ -196,22 +198,6 @@ std::vector<std::uint8_t> octets_au_hasard(std::size_t n) {
     return v;
 }
 
-// One frame over the context: ImGui stops at its first frame when its
-// atlas was not built.
-void une_trame(ImGuiContext* contexte) {
-    ImGui::SetCurrentContext(contexte);
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 0.1f;
-    io.IniFilename = nullptr;
-    unsigned char* pixels = nullptr;
-    int l = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &l, &h);
-    ImGui::NewFrame();
-    ImGui::TextUnformatted("Réglages");
-    ImGui::EndFrame();
-}
-
 bool contient(const std::vector<std::string>& liste, const std::string& cle) {
     return std::find(liste.begin(), liste.end(), cle) != liste.end();
 }
@@ -272,6 +258,7 @@ TEST_F(DossierPolices, UnFichierDePoliceAbimeNArretePasLaFenetre) {
         EXPECT_EQ(source(police(Famille::Monospace, 12)), "defaut-mono 12");
         // A character that only a fallback could have: the damaged one is passed over.
         EXPECT_FALSE(actualiser_polices(contexte, std::vector<char32_t>{U'🎬'}));
+        EXPECT_FALSE(attendre_polices(contexte));
         une_trame(contexte);
         ImGui::DestroyContext(contexte);
     }
@@ -321,7 +308,9 @@ TEST_F(DossierPolices, LesCaracteresQueLesPolicesNOntPasViennentDesPolicesDeSeco
 
     const char32_t introuvable = 0x10FFFD;  // private use: no font has it
     const std::vector<char32_t> noms{U'Ж', U'и', U'日', U'本', U'🎬', introuvable};
-    ASSERT_TRUE(actualiser_polices(contexte, noms));
+    // Built off this thread: in place once waited for.
+    EXPECT_FALSE(actualiser_polices(contexte, noms));
+    ASSERT_TRUE(attendre_polices(contexte));
     ImGui::SetCurrentContext(contexte);
     EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
     const std::vector<std::string> cles = polices_de_l_atlas();
@@ -341,11 +330,13 @@ TEST_F(DossierPolices, LesCaracteresQueLesPolicesNOntPasViennentDesPolicesDeSeco
             const ImFontGlyph* film = p->FindGlyphNoFallback(U'🎬');
             ASSERT_NE(jour, nullptr);
             ASSERT_NE(film, nullptr);
-            // Sized to the em of the font they stand behind (the fixtures' lines are one em high).
+            // Sized to the em of the font they stand behind (the fixtures' lines
+            // are one em high), to the pixel: FreeType draws at whole pixel sizes
+            // and rounds advances to a pixel.
             const std::string premiere = source(p).substr(0, source(p).rfind(' '));
             const float em = taille / hauteur_en_em(definitions_par_defaut().donnees.at(premiere));
-            EXPECT_NEAR(jour->AdvanceX, em * 1.3f, 0.01f);
-            EXPECT_NEAR(film->AdvanceX, em * 1.5f, 0.01f);
+            EXPECT_NEAR(jour->AdvanceX, em * 1.3f, 1.0f);
+            EXPECT_NEAR(film->AdvanceX, em * 1.5f, 1.0f);
             EXPECT_NE(p->FindGlyphNoFallback(U'Ą'), nullptr);  // the base set is still there
             // A character no font has stays one box.
             EXPECT_EQ(p->FindGlyphNoFallback(introuvable), nullptr);
@@ -358,6 +349,7 @@ TEST_F(DossierPolices, LesCaracteresQueLesPolicesNOntPasViennentDesPolicesDeSeco
 
     // Looked for once: the same characters again change nothing.
     EXPECT_FALSE(actualiser_polices(contexte, noms));
+    EXPECT_FALSE(polices_en_construction(contexte));
     une_trame(contexte);
     ImGui::DestroyContext(contexte);
 }
@@ -379,6 +371,7 @@ TEST_F(DossierPolices, UnDisqueEnLettresLatinesGardeLAtlasDuDemarrage) {
     const std::string noms = "Vidéos Ça œuvre Łódź Ærø « musique » – l’été…";
     const std::u32string codes = utf8_vers_utf32(noms);
     EXPECT_FALSE(actualiser_polices(contexte, codes));
+    EXPECT_FALSE(attendre_polices(contexte));
 
     unsigned char* apres = nullptr;
     atlas.GetTexDataAsAlpha8(&apres, &l, &h);
@@ -387,4 +380,84 @@ TEST_F(DossierPolices, UnDisqueEnLettresLatinesGardeLAtlasDuDemarrage) {
     EXPECT_EQ(polices_de_l_atlas(), cles);
     EXPECT_FALSE(contient(cles, "secours:seguisym.ttf"));
     ImGui::DestroyContext(contexte);
+}
+
+TEST_F(DossierPolices, LesNouveauxCaracteresSontConstruitsHorsDuFilDeLaFenetre) {
+    std::vector<char32_t> cjk;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 3000; ++c) cjk.push_back(c);
+    const char32_t b = 0x5200, c = 0x5201;
+    std::vector<char32_t> tous = cjk;
+    tous.insert(tous.end(), {b, c});
+    ecrire("msyh.ttc", test::collection_fixture(test::police_fixture(tous, 1000)));
+    definir_variable("WINDIR", windir());
+    ImGuiContext* contexte = ImGui::CreateContext();
+    installer_theme(contexte);
+    ImGui::SetCurrentContext(contexte);
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    ImFont* avant = police(Famille::Proportionnelle, 14);
+
+    // Noted between frames: the frames go on with the atlas they had.
+    EXPECT_FALSE(actualiser_polices(contexte, cjk));
+    EXPECT_TRUE(polices_en_construction(contexte));
+    ImGui::SetCurrentContext(contexte);
+    EXPECT_EQ(police(Famille::Proportionnelle, 14), avant);
+    EXPECT_EQ(avant->FindGlyphNoFallback(static_cast<ImWchar>(cjk.front())), nullptr);
+    une_trame(contexte);
+    // Characters noted while it is built are kept for the next build.
+    actualiser_polices(contexte, std::vector<char32_t>{b});
+    actualiser_polices(contexte, std::vector<char32_t>{c});
+    EXPECT_TRUE(attendre_polices(contexte));
+    EXPECT_FALSE(polices_en_construction(contexte));
+    ImGui::SetCurrentContext(contexte);
+    EXPECT_EQ(ImGui::GetIO().Fonts, &atlas);  // the same atlas object, new contents
+    EXPECT_TRUE(atlas.IsBuilt());
+    for (Famille f : {Famille::Proportionnelle, Famille::Gras, Famille::Monospace}) {
+        ImFont* p = police(f, tailles_construites(f).front());
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->ContainerAtlas, &atlas);
+        for (char32_t g : {cjk.front(), cjk.back(), b, c}) EXPECT_NE(p->FindGlyphNoFallback(static_cast<ImWchar>(g)), nullptr);
+    }
+    EXPECT_EQ(ImGui::GetIO().FontDefault, police(Famille::Proportionnelle, 14));
+    une_trame(contexte);
+    ImGui::DestroyContext(contexte);
+}
+
+TEST_F(DossierPolices, LAtlasResteDansLaTextureQueLAppareilPermet) {
+    std::vector<char32_t> cjk;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 20000; ++c) cjk.push_back(c);
+    ecrire("msyh.ttc", test::collection_fixture(test::police_fixture(cjk, 1000)));
+    definir_variable("WINDIR", windir());
+    struct Cas {
+        int cote;
+        bool tous;  // every character has room
+    };
+    for (const Cas& cas : {Cas{1024, false}, Cas{16384, true}}) {
+        SCOPED_TRACE(cas.cote);
+        ImGuiContext* contexte = ImGui::CreateContext();
+        limiter_texture(contexte, cas.cote);
+        installer_theme(contexte);
+        // In arrival order: the first ones keep their room.
+        const std::size_t moitie = cjk.size() / 2;
+        actualiser_polices(contexte, std::span(cjk).first(moitie));
+        attendre_polices(contexte);
+        actualiser_polices(contexte, std::span(cjk).subspan(moitie));
+        attendre_polices(contexte);
+        ImGui::SetCurrentContext(contexte);
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        unsigned char* pixels = nullptr;
+        int l = 0, h = 0;
+        atlas.GetTexDataAsRGBA32(&pixels, &l, &h);
+        EXPECT_LE(l, cas.cote);
+        EXPECT_LE(h, cas.cote);
+        ImFont* p = police(Famille::Proportionnelle, 14);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NE(p->FindGlyphNoFallback(static_cast<ImWchar>(cjk.front())), nullptr);
+        EXPECT_NE(p->FindGlyphNoFallback(U'é'), nullptr);
+        EXPECT_EQ(p->FindGlyphNoFallback(static_cast<ImWchar>(cjk.back())) != nullptr, cas.tous);
+        // Those without room stay boxes, and are not tried again.
+        EXPECT_FALSE(actualiser_polices(contexte, cjk));
+        EXPECT_FALSE(polices_en_construction(contexte));
+        une_trame(contexte);
+        ImGui::DestroyContext(contexte);
+    }
 }

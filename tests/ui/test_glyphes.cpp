@@ -48,14 +48,16 @@ protected:
         f.write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
     }
 
-    // What the runner does between two frames; true when the atlas was rebuilt.
+    // What the runner does between two frames, the atlas it started being
+    // waited for; true when the atlas was rebuilt.
     bool entre_deux_trames() {
         const bool refait = ui::detail::actualiser_atlas(contexte_);
+        const bool construit = theme::attendre_polices(contexte_);
         ImGui::SetCurrentContext(contexte_);
         unsigned char* pixels = nullptr;
         int l = 0, h = 0;
         ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &l, &h);
-        return refait;
+        return refait || construit;
     }
 
     void trame_explorer(Application& app) {
@@ -110,11 +112,12 @@ TEST_F(Glyphes, LesNomsDUneAnalyseSontDessinesAvecLeursLettres) {
         }
     }
     // Drawn from the fallbacks, at the em of the font they stand behind:
-    // their widths, not two boxes.
+    // their widths, not two boxes (to the pixel: FreeType draws at whole
+    // pixel sizes and rounds each advance to a pixel).
     const float em = 14.0f / theme::hauteur_en_em(theme::definitions_par_defaut().donnees.at("defaut"));
-    EXPECT_NEAR(largeur(japonais), 2 * em * avance_japonais / test::unites_par_em, 0.05f);
+    EXPECT_NEAR(largeur(japonais), 2 * em * avance_japonais / test::unites_par_em, 2.0f);
     EXPECT_NE(largeur(japonais), avant);
-    EXPECT_NEAR(largeur(emoji), em * avance_emoji / test::unites_par_em, 0.05f);
+    EXPECT_NEAR(largeur(emoji), em * avance_emoji / test::unites_par_em, 1.0f);
     // "の" is in none of the fonts: it stays without a glyph, and nothing more is rebuilt.
     EXPECT_EQ(theme::police(theme::Famille::Proportionnelle, 14)->FindGlyphNoFallback(U'の'), nullptr);
     rafraichir_donnees(app, true);
