@@ -219,10 +219,11 @@ namespace {
 // POSIX follows at most this many links in one path.
 constexpr int liens_max = 40;
 
-// name as its folder gives it, links not followed, with its identity.
-bool lire_entree(const DossierMenage& dossier, const std::string& nom, EntreeMenage& e) {
+// The entry nom of dossier as a listing gives it, read on objet, the entry
+// opened as itself.
+bool lire_entree(const DossierMenage& dossier, const std::string& nom, int objet, EntreeMenage& e) {
     struct statx sx;
-    if (statx_entree(fd_de(dossier), nom.c_str(), sx) != 0) return false;
+    if (statx_entree(objet, "", sx) != 0) return false;
     e.nom = nom;
     e.attributs = depuis_statx(sx);
     e.identite = sx.stx_ino;
@@ -332,7 +333,7 @@ DepartMenage ouvrir_chemin_depart(std::string_view chemin) {
             cible.resize(static_cast<std::size_t>(n));
             if (dernier && !lien_final) {
                 EntreeMenage e;
-                if (!lire_entree(ici, nom, e)) return echec(errno);
+                if (!lire_entree(ici, nom, fd, e)) return echec(errno);
                 lien_final = std::move(e);
                 parent_lien.poignee_ = ::fcntl(fd_de(ici), F_DUPFD_CLOEXEC, 0);
                 parent_lien.montage_ = ici.montage_;
@@ -362,7 +363,7 @@ DepartMenage ouvrir_chemin_depart(std::string_view chemin) {
             d.parent = std::move(parent_lien);
             return d;
         }
-        if (!lire_entree(ici, nom, d.entree)) return echec(errno);
+        if (!lire_entree(ici, nom, fd, d.entree)) return echec(errno);
         d.parent.poignee_ = ::fcntl(fd_de(ici), F_DUPFD_CLOEXEC, 0);
         d.parent.montage_ = ici.montage_;
         if (!d.parent.ouvert()) return echec(errno);
