@@ -348,6 +348,17 @@ DWORD chercher_entree(HANDLE dossier, const NatifMenage& nom, EntreeMenage& e, D
     return 0;
 }
 
+// The entry nom as its own handle h gives it.
+bool entree_de_poignee(HANDLE h, const NatifMenage& nom, EntreeMenage& e) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info)) return false;
+    e = {nom,
+         {info.dwFileAttributes, taille_de(info.nFileSizeHigh, info.nFileSizeLow), temps_fichier(info.ftLastWriteTime)},
+         true,
+         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
+}
+
 // The SID S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464
 // of TrustedInstaller, which owns the system's own files.
 bool est_trusted_installer(PSID sid) {
@@ -529,15 +540,19 @@ DepartMenage ouvrir_chemin_depart(std::string_view chemin) {
         const HANDLE ici = poignee_de(pile.back());
         EntreeMenage e;
         DWORD etiquette_liste = 0;
-        if (const DWORD err = chercher_entree(ici, nom, e, etiquette_liste)) return echec(err);
+        // A folder that may be crossed but not listed: its entry is judged
+        // on its handle alone, which tells a link everywhere but under Wine.
+        const DWORD lu = chercher_entree(ici, nom, e, etiquette_liste);
+        if (lu != 0 && lu != ERROR_ACCESS_DENIED) return echec(lu);
         // Opened as itself, a link included, relative to its folder.
         HANDLE h;
-        const NTSTATUS s = ouvrir_relatif(ici, nom, FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL, h);
+        const NTSTATUS s = ouvrir_relatif(ici, nom, FILE_READ_ATTRIBUTES, h);
         if (s < 0) return echec(erreur_de_statut(s));
         DossierMenage ouvert;
         ouvert.poignee_ = reinterpret_cast<std::intptr_t>(h);
         FILE_ATTRIBUTE_TAG_INFO tag;
         if (!lire_etiquette(h, tag)) return echec(GetLastError());
+        if (lu != 0 && !entree_de_poignee(h, nom, e)) return echec(GetLastError());
         // Swapped between the listing and the opening.
         if (!meme_fichier(h, e)) return echec(ERROR_FILE_INVALID);
         const bool reparse = ((tag.FileAttributes | e.attributs.attributs) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -547,14 +562,19 @@ DepartMenage ouvrir_chemin_depart(std::string_view chemin) {
         const bool lien = reparse && (etiquette == 0 || IsReparseTagNameSurrogate(etiquette));
         if (lien) {
             if (++liens > liens_max) return echec(ERROR_CANT_RESOLVE_FILENAME);
-            if (!cree_par_administrateur(h)) {
+            // The owner and the target, read on the very link met.
+            HANDLE l;
+            const NTSTATUS sl = ouvrir_relatif(h, NatifMenage(), FILE_READ_ATTRIBUTES | READ_CONTROL, l);
+            if (sl < 0) return echec(erreur_de_statut(sl));
+            Poignee garde(l);
+            if (!cree_par_administrateur(l)) {
                 d.sorte = DepartMenage::Sorte::lien_refuse;
                 d.texte = chemin_depuis_natif(std::filesystem::path(ici_texte + L"\\" + nom));
                 return d;
             }
             std::wstring cible;
             bool relatif = false;
-            if (const DWORD err = lire_cible(h, cible, relatif)) return echec(err);
+            if (const DWORD err = lire_cible(l, cible, relatif)) return echec(err);
             if (dernier && !lien_final) {
                 lien_final = e;
                 parent_lien = copier(pile.back());

@@ -483,6 +483,35 @@ TEST(SuppressionPosix, LienDUnAutreCompteEnFrancaisEtPourCargo) {
     EXPECT_NE(suivi.valeur().sortie.find("[--manifest-path]"), std::string::npos) << suivi.valeur().sortie;
 }
 
+TEST(SuppressionPosix, LienDuCompteQuiNettoie) {
+    // A process that is not root follows its own account's links and
+    // root's, and refuses those of any other account.
+    Arbre cible;
+    for (const char* n : {"a", "b", "c"}) {
+        fs::permissions(cible.dossier(n), fs::perms::all);
+        cible.fichier(std::string(n) + "/f", 2);
+    }
+    Arbre a;
+    fs::permissions(a.natif(), fs::perms::all);
+    const struct {
+        const char* nom;
+        uid_t proprietaire;
+    } liens[] = {{"a", personne}, {"b", 0}, {"c", personne - 1}};
+    for (const auto& l : liens) {
+        fs::create_directory_symlink(cible.natif(l.nom), a.natif(l.nom));
+        if (::lchown(a.natif(l.nom).c_str(), l.proprietaire, l.proprietaire) != 0) GTEST_SKIP() << "lchown needs root";
+    }
+    Langue langue(true);
+    const auto t = sans_privileges([&] {
+        std::string s;
+        for (const auto& l : liens) s += decrire(appliquer_action(Supprimer{}, a.chemin(l.nom), {})) + ";";
+        return s;
+    });
+    if (!t) GTEST_SKIP() << "the nobody account cannot be taken here";
+    EXPECT_EQ(*t, "1 2 0;1 2 0;erreur " + texte_refus(a.chemin("c"), a.chemin("c")) + ";");
+    EXPECT_TRUE(existe(cible.natif("c/f")));
+}
+
 TEST(SuppressionPosix, EchangeDUnDossierAvecUnLienAutourDUnFichierSeul) {
     // Another thread exchanges the folder of a single file with another
     // account's link to the outside, as fast as it can, while the file is
