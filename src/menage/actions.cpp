@@ -29,33 +29,52 @@ struct Filtres {
     std::unordered_set<std::string> exclus;  // lower-cased
 };
 
-// chemin is the path of dossier, one text for the whole walk: each level
-// adds its name and takes it off again, so that memory grows with the depth
-// and not with its square. chemin_min is the same lower-cased, kept only
-// when there are exclusions to compare.
-void parcourir(const DossierMenage& dossier, std::string& chemin, std::string& chemin_min, const Filtres& f,
+// A folder the walk is in: its listing, and where it stands in it.
+struct Niveau {
+    const DossierMenage* depart = nullptr;  // the starting folder, borrowed
+    DossierMenage sous;                      // a sub-folder, held open
+    NatifMenage nom;                         // its name in its parent
+    std::vector<EntreeMenage> entrees;
+    std::size_t suivant = 0;
+    // The lengths of the paths before its name was added.
+    std::size_t longueur = 0, longueur_min = 0;
+
+    const DossierMenage& dossier() const { return depart ? *depart : sous; }
+};
+
+// Depth first, on a stack of its own rather than the thread's, whose size
+// is fixed: anyone can plant a tree deep enough in a Temp folder. chemin is
+// the path of the folder at the top, one text for the whole walk: each
+// level adds its name and takes it off again, so that memory grows with the
+// depth and not with its square. chemin_min is the same lower-cased, kept
+// only when there are exclusions to compare.
+void parcourir(const DossierMenage& depart, std::string& chemin, std::string& chemin_min, const Filtres& f,
                ResultatAction& r) {
-    const auto entrees = lister_entrees(dossier);
-    if (!entrees) {
-        ++r.echecs;
-        return;
-    }
-    const std::size_t longueur = chemin.size(), longueur_min = chemin_min.size();
-    // The path of an entry, for the exclusions and the test hook only.
-    auto entrer = [&](const std::string& nom) {
-        const bool barre = !chemin.empty() && chemin.back() != '\\';
-        if (barre) chemin += '\\';
-        chemin += nom;
-        if (!f.exclus.empty()) {
-            if (barre) chemin_min += '\\';
-            chemin_min += minuscules(nom);
+    std::vector<Niveau> pile;
+    // A folder that cannot be listed is a failure, and is left with nothing
+    // to walk.
+    auto lister = [&](Niveau& n) {
+        if (auto entrees = lister_entrees(n.dossier()))
+            n.entrees = std::move(*entrees);
+        else
+            ++r.echecs;
+    };
+    pile.emplace_back();
+    pile.back().depart = &depart;
+    lister(pile.back());
+    while (!pile.empty()) {
+        if (pile.back().suivant == pile.back().entrees.size()) {
+            Niveau fini = std::move(pile.back());
+            pile.pop_back();
+            // The starting folder stays; an emptied sub-folder goes, and
+            // one with something left inside harmlessly fails to.
+            if (!pile.empty() && f.retirer_vides) (void)retirer_sous_dossier(pile.back().dossier(), fini.nom, fini.sous);
+            chemin.resize(fini.longueur);
+            chemin_min.resize(fini.longueur_min);
+            continue;
         }
-    };
-    auto sortir = [&] {
-        chemin.resize(longueur);
-        chemin_min.resize(longueur_min);
-    };
-    for (const EntreeMenage& e : *entrees) {
+        const Niveau& n = pile.back();
+        const EntreeMenage& e = n.entrees[pile.back().suivant++];
         if (!e.lu) {
             ++r.echecs;
             continue;
@@ -64,35 +83,41 @@ void parcourir(const DossierMenage& dossier, std::string& chemin, std::string& c
         // Links, junctions, mount points: neither entered nor deleted.
         if (a.reparse()) continue;
         const std::string nom_texte = nom_en_texte(e.nom);
-        entrer(nom_texte);
+        // The path of the entry, for the exclusions and the test hook only.
+        const std::size_t longueur = chemin.size(), longueur_min = chemin_min.size();
+        const bool barre = !chemin.empty() && chemin.back() != '\\';
+        if (barre) chemin += '\\';
+        chemin += nom_texte;
+        if (!f.exclus.empty()) {
+            if (barre) chemin_min += '\\';
+            chemin_min += minuscules(nom_texte);
+        }
         const bool exclu = !f.exclus.empty() && f.exclus.count(chemin_min);
-        if (a.dossier()) {
-            if (exclu) {
-                sortir();
-                continue;
-            }
+        if (a.dossier() && !exclu) {
             if (crochet_avant_entree) crochet_avant_entree(chemin);
             // Opened through its parent and checked on its own handle: what
             // the listing saw may have been swapped since.
-            DossierMenage sous;
-            const SortEntree ouverture = ouvrir_sous_dossier(dossier, e, f.retirer_vides, sous);
+            Niveau sous;
+            const SortEntree ouverture = ouvrir_sous_dossier(n.dossier(), e, f.retirer_vides, sous.sous);
             if (ouverture == SortEntree::echec) ++r.echecs;
             if (ouverture == SortEntree::faite) {
-                parcourir(sous, chemin, chemin_min, f, r);
-                // Fails, harmlessly, while something is left inside.
-                if (f.retirer_vides) (void)retirer_sous_dossier(dossier, e.nom, sous);
+                sous.nom = e.nom;
+                sous.longueur = longueur;
+                sous.longueur_min = longueur_min;
+                lister(sous);
+                pile.push_back(std::move(sous));
+                continue;
             }
-            sortir();
-            continue;
         }
-        sortir();
+        chemin.resize(longueur);
+        chemin_min.resize(longueur_min);
         // A file of another culprit is listed to the user as left alone, so
         // it is, whatever the filters say.
-        if (exclu) continue;
+        if (a.dossier() || exclu) continue;
         if (!comparer_motif(f.motif, nom_texte)) continue;
         if (a.taille < f.taille_min) continue;
         if (f.filtre_age && a.ecriture > f.limite) continue;
-        switch (effacer_dans(dossier, e)) {
+        switch (effacer_dans(n.dossier(), e)) {
             case SortEntree::faite:
                 ++r.fichiers;
                 r.octets += a.taille;

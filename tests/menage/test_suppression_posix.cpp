@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <stdio.h>
 #include <sys/mount.h>
@@ -631,10 +632,31 @@ std::uint64_t kio_de_status(const std::string& champ) {
     return 0;
 }
 
+// f run on a thread of its own whose stack is taille bytes.
+template <class F>
+void sur_une_petite_pile(std::size_t taille, F f) {
+    pthread_attr_t attributs;
+    ::pthread_attr_init(&attributs);
+    ::pthread_attr_setstacksize(&attributs, taille);
+    pthread_t fil;
+    const int cree = ::pthread_create(
+        &fil, &attributs,
+        [](void* p) -> void* {
+            (*static_cast<F*>(p))();
+            return nullptr;
+        },
+        &f);
+    ::pthread_attr_destroy(&attributs);
+    if (cree == 0) ::pthread_join(fil, nullptr);
+}
+
 TEST(SuppressionPosix, ArbreProfondEnMemoireLineaire) {
     // 2000 levels of 255-byte names: half a megabyte of path at the bottom.
     // The walk runs in a child whose peak of resident memory is reset first,
-    // so that only the clean-up counts.
+    // so that only the clean-up counts, on a thread with a stack of 256 KiB
+    // (a Windows thread has 1 or 2 MiB), which a walk whose stack grew with
+    // the depth would overrun.
+    if (!(std::ofstream("/proc/self/clear_refs") << "5")) GTEST_SKIP() << "the peak of resident memory cannot be reset here";
     constexpr int niveaux = 2000;
     const std::string nom(255, 'n');
     Arbre a;
@@ -652,18 +674,18 @@ TEST(SuppressionPosix, ArbreProfondEnMemoireLineaire) {
     const std::string chemin = a.chemin();
     // An exclusion that matches nothing: the lower-cased path is kept too.
     const std::vector<std::string> exclus = {minuscules(a.chemin("autre"))};
-    const auto t = dans_un_enfant(
-        [] { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); },
-        [&] {
-            const std::uint64_t avant = kio_de_status("VmRSS");
-            const auto r = appliquer_action(Supprimer{}, chemin, exclus);
-            const std::uint64_t pic = kio_de_status("VmHWM");
-            return decrire(r) + " " + std::to_string(pic > avant ? (pic - avant) / 1024 : 0);
-        });
+    const auto t = dans_un_enfant(nullptr, [&] {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const std::uint64_t avant = kio_de_status("VmRSS");
+        std::string decrit = "pas lancé";
+        sur_une_petite_pile(256 * 1024, [&] { decrit = decrire(appliquer_action(Supprimer{}, chemin, exclus)); });
+        const std::uint64_t pic = kio_de_status("VmHWM");
+        return decrit + " " + std::to_string(pic > avant ? (pic - avant) / 1024 : 0);
+    });
     const int racine = ::open(a.natif().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     retirer_profond(racine, nom.c_str());
     ::close(racine);
-    if (!t) GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+    ASSERT_TRUE(t) << "the clean-up's process died";
     std::istringstream lu(*t);
     std::string fichiers, octets, echecs;
     std::uint64_t mib = 0;
