@@ -29,13 +29,52 @@ struct Filtres {
     std::unordered_set<std::string> exclus;  // lower-cased
 };
 
-void parcourir(const DossierMenage& dossier, const std::string& chemin, const Filtres& f, ResultatAction& r) {
-    const auto entrees = lister_entrees(dossier);
-    if (!entrees) {
-        ++r.echecs;
-        return;
-    }
-    for (const EntreeMenage& e : *entrees) {
+// A folder the walk is in: its listing, and where it stands in it.
+struct Niveau {
+    const DossierMenage* depart = nullptr;  // the starting folder, borrowed
+    DossierMenage sous;                      // a sub-folder, held open
+    NatifMenage nom;                         // its name in its parent
+    std::vector<EntreeMenage> entrees;
+    std::size_t suivant = 0;
+    // The lengths of the paths before its name was added.
+    std::size_t longueur = 0, longueur_min = 0;
+
+    const DossierMenage& dossier() const { return depart ? *depart : sous; }
+};
+
+// Depth first, on a stack of its own rather than the thread's, whose size
+// is fixed: anyone can plant a tree deep enough in a Temp folder. chemin is
+// the path of the folder at the top, one text for the whole walk: each
+// level adds its name and takes it off again, so that memory grows with the
+// depth and not with its square. chemin_min is the same lower-cased, kept
+// only when there are exclusions to compare.
+void parcourir(const DossierMenage& depart, std::string& chemin, std::string& chemin_min, const Filtres& f,
+               ResultatAction& r) {
+    std::vector<Niveau> pile;
+    // A folder that cannot be listed is a failure, and is left with nothing
+    // to walk.
+    auto lister = [&](Niveau& n) {
+        if (auto entrees = lister_entrees(n.dossier()))
+            n.entrees = std::move(*entrees);
+        else
+            ++r.echecs;
+    };
+    pile.emplace_back();
+    pile.back().depart = &depart;
+    lister(pile.back());
+    while (!pile.empty()) {
+        if (pile.back().suivant == pile.back().entrees.size()) {
+            Niveau fini = std::move(pile.back());
+            pile.pop_back();
+            // The starting folder stays; an emptied sub-folder goes, and
+            // one with something left inside harmlessly fails to.
+            if (!pile.empty() && f.retirer_vides) (void)retirer_sous_dossier(pile.back().dossier(), fini.nom, fini.sous);
+            chemin.resize(fini.longueur);
+            chemin_min.resize(fini.longueur_min);
+            continue;
+        }
+        const Niveau& n = pile.back();
+        const EntreeMenage& e = n.entrees[pile.back().suivant++];
         if (!e.lu) {
             ++r.echecs;
             continue;
@@ -44,28 +83,41 @@ void parcourir(const DossierMenage& dossier, const std::string& chemin, const Fi
         // Links, junctions, mount points: neither entered nor deleted.
         if (a.reparse()) continue;
         const std::string nom_texte = nom_en_texte(e.nom);
-        if (a.dossier()) {
-            const std::string chemin_entree = joindre_chemin(chemin, nom_texte);
-            if (f.exclus.count(minuscules(chemin_entree))) continue;
-            if (crochet_avant_entree) crochet_avant_entree(chemin_entree);
+        // The path of the entry, for the exclusions and the test hook only.
+        const std::size_t longueur = chemin.size(), longueur_min = chemin_min.size();
+        const bool barre = !chemin.empty() && chemin.back() != '\\';
+        if (barre) chemin += '\\';
+        chemin += nom_texte;
+        if (!f.exclus.empty()) {
+            if (barre) chemin_min += '\\';
+            chemin_min += minuscules(nom_texte);
+        }
+        const bool exclu = !f.exclus.empty() && f.exclus.count(chemin_min);
+        if (a.dossier() && !exclu) {
+            if (crochet_avant_entree) crochet_avant_entree(chemin);
             // Opened through its parent and checked on its own handle: what
             // the listing saw may have been swapped since.
-            DossierMenage sous;
-            const SortEntree ouverture = ouvrir_sous_dossier(dossier, e, f.retirer_vides, sous);
+            Niveau sous;
+            const SortEntree ouverture = ouvrir_sous_dossier(n.dossier(), e, f.retirer_vides, sous.sous);
             if (ouverture == SortEntree::echec) ++r.echecs;
-            if (ouverture != SortEntree::faite) continue;
-            parcourir(sous, chemin_entree, f, r);
-            // Fails, harmlessly, while something is left inside.
-            if (f.retirer_vides) (void)retirer_sous_dossier(dossier, e.nom, sous);
-            continue;
+            if (ouverture == SortEntree::faite) {
+                sous.nom = e.nom;
+                sous.longueur = longueur;
+                sous.longueur_min = longueur_min;
+                lister(sous);
+                pile.push_back(std::move(sous));
+                continue;
+            }
         }
+        chemin.resize(longueur);
+        chemin_min.resize(longueur_min);
         // A file of another culprit is listed to the user as left alone, so
         // it is, whatever the filters say.
-        if (!f.exclus.empty() && f.exclus.count(minuscules(joindre_chemin(chemin, nom_texte)))) continue;
+        if (a.dossier() || exclu) continue;
         if (!comparer_motif(f.motif, nom_texte)) continue;
         if (a.taille < f.taille_min) continue;
         if (f.filtre_age && a.ecriture > f.limite) continue;
-        switch (effacer_dans(dossier, e)) {
+        switch (effacer_dans(n.dossier(), e)) {
             case SortEntree::faite:
                 ++r.fichiers;
                 r.octets += a.taille;
@@ -77,6 +129,13 @@ void parcourir(const DossierMenage& dossier, const std::string& chemin, const Fi
                 break;
         }
     }
+}
+
+// The walk from its start folder.
+void parcourir_depuis(const DossierMenage& depart, std::string_view chemin, const Filtres& f, ResultatAction& r) {
+    std::string c(chemin);
+    std::string c_min = f.exclus.empty() ? std::string() : minuscules(chemin);
+    parcourir(depart, c, c_min, f, r);
 }
 
 Filtres filtres(std::string_view motif, bool filtre_age, std::int64_t limite, std::uint64_t taille_min,
@@ -168,6 +227,13 @@ std::string valeur_protegee(std::string_view nom, std::string_view suffixe = {})
     return s + std::string(suffixe);
 }
 
+std::string refus_lien(std::string_view chemin, std::string_view lien, bool en_anglais) {
+    return en_anglais ? "refused: " + std::string(chemin) + " goes through a link that no administrator made (" +
+                            std::string(lien) + ")"
+                      : "refusé : " + std::string(chemin) + " passe par un lien que l'administrateur n'a pas créé (" +
+                            std::string(lien) + ")";
+}
+
 // The reason a full wipe of chemin is refused, judged on the path given,
 // normalised, and on the folder ouvert really is.
 std::optional<std::string> raison_protegee(std::string_view chemin, const DossierMenage* ouvert, bool en_anglais);
@@ -178,34 +244,38 @@ Resultat<ResultatAction> supprimer(const Supprimer& s, std::string_view chemin, 
     const std::int64_t limite = filtre_age ? limite_age(heure_fichier_actuelle(), s.jours) : 0;
     const std::uint64_t taille_min = taille_min_octets(s.taille_min_mo);
 
-    const NatifMenage natif = vers_natif_menage(chemin);
-    const auto suivi = lire_attributs(natif, true);
-    if (suivi && !suivi.valeur().dossier()) {
-        // One file: the filters do not apply to it.
-        const auto propre = lire_attributs(natif, false);
-        if (!propre) return Erreur{propre.erreur()};
-        if (auto e = effacer_fichier(natif); !e) return Erreur{e.erreur()};
-        ResultatAction r;
-        r.fichiers = 1;
-        r.octets = propre.valeur().taille;
-        return r;
+    DepartMenage depart = ouvrir_chemin_depart(chemin);
+    switch (depart.sorte) {
+        case DepartMenage::Sorte::lien_refuse:
+            return Erreur{refus_lien(chemin, depart.texte, en_anglais)};
+        case DepartMenage::Sorte::introuvable:
+            return Erreur{texte(en_anglais, "chemin introuvable", "path not found")};
+        case DepartMenage::Sorte::fichier: {
+            // One file: the filters do not apply to it.
+            if (auto e = effacer_fichier_depart(depart); !e) return Erreur{e.erreur()};
+            ResultatAction r;
+            r.fichiers = 1;
+            r.octets = depart.entree.attributs.taille;
+            return r;
+        }
+        case DepartMenage::Sorte::dossier:
+            break;
     }
-    if (!suivi) return Erreur{texte(en_anglais, "chemin introuvable", "path not found")};
 
     // The folder walked is the one judged: opened once, checked, walked.
-    const auto depart = ouvrir_depart(natif);
+    const bool ouvert = depart.dossier.ouvert();
     const bool effacement_complet = motif_universel(s.motif) && s.jours == 0 && s.taille_min_mo == 0;
     if (effacement_complet) {
-        if (auto raison = raison_protegee(chemin, depart ? &depart.valeur() : nullptr, en_anglais))
+        if (auto raison = raison_protegee(chemin, ouvert ? &depart.dossier : nullptr, en_anglais))
             return Erreur{texte(en_anglais, "refusé : ", "refused: ") + *raison};
     }
     ResultatAction r;
-    if (!depart) {
+    if (!ouvert) {
         ++r.echecs;
         return r;
     }
-    parcourir(depart.valeur(), std::string(chemin),
-              filtres(s.motif, filtre_age, limite, taille_min, effacement_complet, exclus), r);
+    parcourir_depuis(depart.dossier, chemin, filtres(s.motif, filtre_age, limite, taille_min, effacement_complet, exclus),
+                     r);
     return r;
 }
 
@@ -269,19 +339,23 @@ void supprimer_filtre(std::string_view dossier, std::string_view motif, bool fil
                       std::uint64_t taille_min, bool retirer_vides, const std::vector<std::string>& exclus,
                       ResultatAction& resultat) {
     // The starting folder itself is never removed.
-    const auto depart = ouvrir_depart(vers_natif_menage(dossier));
-    if (!depart) {
+    const DepartMenage depart = ouvrir_chemin_depart(dossier);
+    if (depart.sorte != DepartMenage::Sorte::dossier || !depart.dossier.ouvert()) {
         ++resultat.echecs;
         return;
     }
-    parcourir(depart.valeur(), std::string(dossier), filtres(motif, filtre_age, limite, taille_min, retirer_vides, exclus),
-              resultat);
+    parcourir_depuis(depart.dossier, dossier, filtres(motif, filtre_age, limite, taille_min, retirer_vides, exclus),
+                     resultat);
 }
 
 Resultat<void> supprimer_fichier(std::string_view chemin, std::uint32_t) {
     // The read-only case is the platform's, which never leaves the
     // attributes changed on a file that stays.
-    return effacer_fichier(vers_natif_menage(chemin));
+    const DepartMenage depart = ouvrir_chemin_depart(chemin);
+    if (depart.sorte == DepartMenage::Sorte::lien_refuse)
+        return Erreur{refus_lien(chemin, depart.texte, anglais.load())};
+    if (depart.sorte == DepartMenage::Sorte::introuvable) return Erreur{depart.texte};
+    return effacer_fichier_depart(depart);
 }
 
 std::optional<std::string> refuser_dossier_protege(std::string_view chemin) {
@@ -365,9 +439,14 @@ Resultat<ResultatAction> appliquer_action(const Action& action, std::string_view
                 const auto parent = parent_de(chemin);
                 if (!parent) return Erreur{texte(en_anglais, "dossier parent introuvable", "parent folder not found")};
                 const std::string manifeste = joindre_chemin(*parent, "Cargo.toml");
-                const auto m = lire_attributs(vers_natif_menage(manifeste), true);
+                // Opened as a start is, so that cargo, which deletes what
+                // the manifest's folder names, is not steered by a planted
+                // link.
+                const DepartMenage m = ouvrir_chemin_depart(manifeste);
+                if (m.sorte == DepartMenage::Sorte::lien_refuse)
+                    return Erreur{refus_lien(manifeste, m.texte, en_anglais)};
                 // The same text in both languages.
-                if (!m || m.valeur().dossier()) return Erreur{"pas de Cargo.toml dans " + *parent};
+                if (m.sorte != DepartMenage::Sorte::fichier) return Erreur{"pas de Cargo.toml dans " + *parent};
                 return depuis_execution(
                     executer_programme("cargo", {"clean", "--manifest-path", chemin_pour_programme(manifeste)}));
             } else if constexpr (std::is_same_v<T, CacheLivraison>) {

@@ -33,9 +33,10 @@ Resultat<ResultatAction> appliquer_action(const Action& action, std::string_view
 // not later than limite (a file time; below 0 nothing is old enough).
 // Reparse points are left alone, excluded folders and files (compared lower-cased)
 // left whole, and with retirer_vides emptied sub-folders removed; the
-// folder given is never removed. Below the folder given, every folder is
-// reached through its parent's handle and every file deleted through its
-// folder's.
+// folder given is never removed. The folder given is opened from its drive
+// root as every start is (a link no administrator made counts as a folder
+// that cannot be listed); below it, every folder is reached through its
+// parent's handle and every file deleted through its folder's.
 void supprimer_filtre(std::string_view dossier, std::string_view motif, bool filtre_age, std::int64_t limite,
                       std::uint64_t taille_min, bool retirer_vides, const std::vector<std::string>& exclus,
                       ResultatAction& resultat);

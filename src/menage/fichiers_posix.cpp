@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "commun/chemin.hpp"
 #include "commun/erreur_systeme.hpp"
@@ -178,12 +182,31 @@ SortEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage& 
     return SortEntree::faite;
 }
 
-SortEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree) {
+namespace {
+
+// 0 once the entry is deleted through its folder's handle, else the errno.
+// unlinkat removes a name whatever it stands for, so the entry is first
+// checked to be still the one listed: a file swapped in, or rewritten, since
+// would be judged by the filters on the old one.
+int effacer_entree(const DossierMenage& dossier, const EntreeMenage& entree) {
     const NatifMenage& nom = entree.nom;
-    // unlinkat removes the name in this very folder whatever it stands for
-    // by now (a link goes, not its target), needs no change of mode for a
-    // read-only file, and refuses a folder and a mount point.
-    return ::unlinkat(fd_de(dossier), nom.c_str(), 0) == 0 ? SortEntree::faite : SortEntree::echec;
+    struct statx sx;
+    if (statx_entree(fd_de(dossier), nom.c_str(), sx) != 0) return errno;
+    const AttributsFichier a = depuis_statx(sx);
+    constexpr std::uint32_t sorte = attribut_dossier | attribut_reparse;
+    const AttributsFichier& avant = entree.attributs;
+    if (montage_de(sx) != dossier.montage_ || sx.stx_ino != entree.identite ||
+        (a.attributs & sorte) != (avant.attributs & sorte) || a.taille != avant.taille || a.ecriture != avant.ecriture)
+        return ESTALE;
+    // A link goes, not its target; no change of mode is needed for a
+    // read-only file; a folder is refused.
+    return ::unlinkat(fd_de(dossier), nom.c_str(), 0) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+SortEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree) {
+    return effacer_entree(dossier, entree) == 0 ? SortEntree::faite : SortEntree::echec;
 }
 
 bool retirer_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, DossierMenage& sous) {
@@ -191,8 +214,176 @@ bool retirer_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, D
     return ::unlinkat(fd_de(parent), nom.c_str(), AT_REMOVEDIR) == 0;
 }
 
-Resultat<void> effacer_fichier(const NatifMenage& chemin) {
-    if (::unlink(chemin.c_str()) != 0) return erreur_errno();
+namespace {
+
+// POSIX follows at most this many links in one path.
+constexpr int liens_max = 40;
+
+// The entry nom of dossier as a listing gives it, read on objet, the entry
+// opened as itself.
+bool lire_entree(const DossierMenage& dossier, const std::string& nom, int objet, EntreeMenage& e) {
+    struct statx sx;
+    if (statx_entree(objet, "", sx) != 0) return false;
+    e.nom = nom;
+    e.attributs = depuis_statx(sx);
+    e.identite = sx.stx_ino;
+    if (montage_de(sx) != dossier.montage_) e.attributs.attributs |= attribut_reparse;
+    return true;
+}
+
+// The names of a path between its separators, last first: a stack whose
+// next name is at the back.
+void empiler_noms(std::string_view chemin, std::string_view separateurs, std::vector<std::string>& pile) {
+    std::vector<std::string> noms;
+    std::size_t debut = 0;
+    while (debut <= chemin.size()) {
+        std::size_t fin = chemin.find_first_of(separateurs, debut);
+        if (fin == std::string_view::npos) fin = chemin.size();
+        if (fin > debut) noms.emplace_back(chemin.substr(debut, fin - debut));
+        debut = fin + 1;
+    }
+    pile.insert(pile.end(), std::make_move_iterator(noms.rbegin()), std::make_move_iterator(noms.rend()));
+}
+
+DossierMenage ouvrir_chemin(const char* chemin) {
+    DossierMenage d;
+    d.poignee_ = ::open(chemin, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (d.ouvert() && !lire_montage(fd_de(d), d.montage_)) d = DossierMenage();
+    return d;
+}
+
+}  // namespace
+
+DepartMenage ouvrir_chemin_depart(std::string_view chemin) {
+    DepartMenage d;
+    auto echec = [&](int e) {
+        d.sorte = DepartMenage::Sorte::introuvable;
+        d.texte = texte_erreur_systeme(static_cast<std::uint32_t>(e));
+        return std::move(d);
+    };
+    // The drive root of the table is where the path begins; a native path
+    // begins at the root of the system.
+    std::string racine = "/";
+    std::string_view reste = chemin;
+    if (chemin.size() >= 2 && chemin[1] == ':' && std::isalpha(static_cast<unsigned char>(chemin[0]))) {
+        racine = chemin_natif(std::string(chemin.substr(0, 2)) + "\\").native();
+        reste.remove_prefix(2);
+    }
+    // "." and ".." of the path as given are resolved on its text, as
+    // Windows does; those of a link's target on the folders it leads
+    // through.
+    std::vector<std::string> donnes, a_faire;
+    empiler_noms(reste, "/\\", donnes);
+    while (!donnes.empty()) {
+        std::string nom = std::move(donnes.back());
+        donnes.pop_back();
+        if (nom == "..") {
+            if (!a_faire.empty()) a_faire.pop_back();
+        } else if (nom != ".") {
+            a_faire.push_back(std::move(nom));
+        }
+    }
+    std::reverse(a_faire.begin(), a_faire.end());
+
+    // The folders from the root down to where the walk of the path stands,
+    // and that place as a native path, for messages.
+    std::vector<DossierMenage> pile;
+    pile.push_back(ouvrir_chemin(racine.c_str()));
+    if (!pile.back().ouvert()) return echec(errno);
+    std::string natif = racine == "/" ? "" : racine;
+    std::vector<std::size_t> longueurs;
+    // The link named by the path itself, which is the file deleted when it
+    // leads to a file.
+    std::optional<EntreeMenage> lien_final;
+    DossierMenage parent_lien;
+    int liens = 0;
+    while (!a_faire.empty()) {
+        const std::string nom = std::move(a_faire.back());
+        a_faire.pop_back();
+        const bool dernier = a_faire.empty();
+        if (nom == ".") continue;
+        if (nom == "..") {
+            if (pile.size() > 1) {
+                pile.pop_back();
+                natif.resize(longueurs.back());
+                longueurs.pop_back();
+            }
+            continue;
+        }
+        const DossierMenage& ici = pile.back();
+        // O_PATH with O_NOFOLLOW: a link is opened as itself, so that its
+        // owner and its target are read on the very link met.
+        const int fd = ::openat(fd_de(ici), nom.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return echec(errno);
+        DossierMenage ouvert;
+        ouvert.poignee_ = fd;
+        struct stat st;
+        if (::fstat(fd, &st) != 0) return echec(errno);
+        if (S_ISLNK(st.st_mode)) {
+            if (++liens > liens_max) return echec(ELOOP);
+            if (st.st_uid != 0 && st.st_uid != ::geteuid()) {
+                d.sorte = DepartMenage::Sorte::lien_refuse;
+                d.texte = chemin_depuis_natif(natif + "/" + nom);
+                return d;
+            }
+            std::string cible(4096, '\0');
+            const ssize_t n = ::readlinkat(fd, "", cible.data(), cible.size());
+            if (n < 0) return echec(errno);
+            if (static_cast<std::size_t>(n) >= cible.size()) return echec(ENAMETOOLONG);
+            cible.resize(static_cast<std::size_t>(n));
+            if (dernier && !lien_final) {
+                EntreeMenage e;
+                if (!lire_entree(ici, nom, fd, e)) return echec(errno);
+                lien_final = std::move(e);
+                parent_lien.poignee_ = ::fcntl(fd_de(ici), F_DUPFD_CLOEXEC, 0);
+                parent_lien.montage_ = ici.montage_;
+                if (!parent_lien.ouvert()) return echec(errno);
+            }
+            if (!cible.empty() && cible[0] == '/') {
+                pile.clear();
+                longueurs.clear();
+                pile.push_back(ouvrir_chemin("/"));
+                if (!pile.back().ouvert()) return echec(errno);
+                natif.clear();
+            }
+            empiler_noms(cible, "/", a_faire);
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            if (!lire_montage(fd, ouvert.montage_)) return echec(errno);
+            longueurs.push_back(natif.size());
+            natif += "/" + nom;
+            pile.push_back(std::move(ouvert));
+            continue;
+        }
+        if (!dernier) return echec(ENOTDIR);
+        d.sorte = DepartMenage::Sorte::fichier;
+        if (lien_final) {
+            d.entree = std::move(*lien_final);
+            d.parent = std::move(parent_lien);
+            return d;
+        }
+        if (!lire_entree(ici, nom, fd, d.entree)) return echec(errno);
+        d.parent.poignee_ = ::fcntl(fd_de(ici), F_DUPFD_CLOEXEC, 0);
+        d.parent.montage_ = ici.montage_;
+        if (!d.parent.ouvert()) return echec(errno);
+        return d;
+    }
+    // The folder reached, opened again to be listed.
+    d.sorte = DepartMenage::Sorte::dossier;
+    const int fd = ::openat(fd_de(pile.back()), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        d.texte = texte_erreur_systeme(static_cast<std::uint32_t>(errno));
+        return d;
+    }
+    d.dossier.poignee_ = fd;
+    d.dossier.montage_ = pile.back().montage_;
+    return d;
+}
+
+Resultat<void> effacer_fichier_depart(const DepartMenage& depart) {
+    if (depart.sorte != DepartMenage::Sorte::fichier) return Erreur{texte_erreur_systeme(EISDIR)};
+    if (const int e = effacer_entree(depart.parent, depart.entree)) return Erreur{texte_erreur_systeme(static_cast<std::uint32_t>(e))};
     return {};
 }
 

@@ -1,15 +1,21 @@
 // The Windows file services of the clean-up.
 #include <windows.h>
+#include <aclapi.h>
 #include <shellapi.h>
+#include <winioctl.h>
 #include <winternl.h>
 
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "commun/chemin.hpp"
 #include "commun/erreur_systeme.hpp"
 #include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
 #include "menage/plateforme.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 namespace {
@@ -249,20 +255,46 @@ SortEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage& 
     return SortEntree::faite;
 }
 
-SortEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree) {
+namespace {
+
+// What effacer_entree gives for a reparse point it was not to delete.
+constexpr DWORD entree_laissee = 0xFFFFFFFF;
+
+DWORD erreur_de_statut(NTSTATUS s) {
+    using Fonction = ULONG(NTAPI*)(NTSTATUS);
+    static const auto f = reinterpret_cast<Fonction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlNtStatusToDosError")));
+    return f ? f(s) : ERROR_GEN_FAILURE;
+}
+
+// Deletes the entry of the listing through its folder's handle, after
+// checking on its own handle that it is no folder and still the one the
+// listing gave; a reparse point goes itself when lien_compris, else it is
+// left (entree_laissee). 0 or the system error.
+DWORD effacer_entree(HANDLE dossier, const EntreeMenage& entree, bool lien_compris) {
     const NatifMenage& nom = entree.nom;
     HANDLE h;
     // The right to change attributes serves only where the system cannot
     // ignore the read-only one; it may be refused where deletion is not.
-    NTSTATUS s = ouvrir_relatif(poignee_de(dossier), nom, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, h);
-    if (s == statut_acces_refuse) s = ouvrir_relatif(poignee_de(dossier), nom, DELETE | FILE_READ_ATTRIBUTES, h);
-    if (s < 0) return SortEntree::echec;
+    NTSTATUS s = ouvrir_relatif(dossier, nom, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, h);
+    if (s == statut_acces_refuse) s = ouvrir_relatif(dossier, nom, DELETE | FILE_READ_ATTRIBUTES, h);
+    if (s < 0) return erreur_de_statut(s);
     Poignee garde(h);
     FILE_ATTRIBUTE_TAG_INFO tag;
-    if (!lire_etiquette(h, tag)) return SortEntree::echec;
-    if (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return SortEntree::laissee;
-    if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !meme_fichier(h, entree)) return SortEntree::echec;
-    return effacer_poignee(h, tag.FileAttributes, false) == 0 ? SortEntree::faite : SortEntree::echec;
+    if (!lire_etiquette(h, tag)) return GetLastError();
+    const bool reparse = (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (reparse && !lien_compris) return entree_laissee;
+    // A folder is no file to delete, even one reached through a link.
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !reparse) return ERROR_ACCESS_DENIED;
+    if (!meme_fichier(h, entree)) return ERROR_FILE_INVALID;
+    return effacer_poignee(h, tag.FileAttributes, false);
+}
+
+}  // namespace
+
+SortEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree) {
+    const DWORD e = effacer_entree(poignee_de(dossier), entree, false);
+    return e == 0 ? SortEntree::faite : e == entree_laissee ? SortEntree::laissee : SortEntree::echec;
 }
 
 bool retirer_sous_dossier(const DossierMenage&, const NatifMenage&, DossierMenage& sous) {
@@ -273,21 +305,325 @@ bool retirer_sous_dossier(const DossierMenage&, const NatifMenage&, DossierMenag
     return fait;
 }
 
-Resultat<void> effacer_fichier(const NatifMenage& chemin) {
-    DWORD acces = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
-    HANDLE h = CreateFileW(chemin.c_str(), acces, partage_tout, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
-        h = CreateFileW(chemin.c_str(), DELETE | FILE_READ_ATTRIBUTES, partage_tout, nullptr, OPEN_EXISTING,
-                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return erreur_derniere();
+namespace {
+
+// Windows follows at most this many reparse points in one path.
+constexpr int liens_max = 63;
+
+using FonctionNtQueryDirectoryFile = NTSTATUS(NTAPI*)(HANDLE, HANDLE, PVOID, PVOID, PIO_STATUS_BLOCK, PVOID, ULONG,
+                                                      FILE_INFORMATION_CLASS, BOOLEAN, PUNICODE_STRING, BOOLEAN);
+constexpr auto classe_id_both = static_cast<FILE_INFORMATION_CLASS>(37);  // FileIdBothDirectoryInformation
+
+// The entry nom of the folder as its listing gives it, and its reparse tag
+// (0 when the listing gives none); 0 or the system error. Asked on a
+// handle of its own, since the system keeps the first name asked on a
+// handle for every later question. The listing is what tells a link under
+// Wine, which opens one as its target even when told not to.
+DWORD chercher_entree(HANDLE dossier, const NatifMenage& nom, EntreeMenage& e, DWORD& etiquette) {
+    static const auto chercher = reinterpret_cast<FonctionNtQueryDirectoryFile>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryDirectoryFile")));
+    if (!chercher) return ERROR_CALL_NOT_IMPLEMENTED;
+    HANDLE h;
+    const NTSTATUS o = ouvrir_relatif(dossier, NatifMenage(), FILE_LIST_DIRECTORY, h);
+    if (o < 0) return erreur_de_statut(o);
     Poignee garde(h);
-    FILE_ATTRIBUTE_TAG_INFO tag;
-    if (!lire_etiquette(h, tag)) return erreur_derniere();
-    // A folder is no file to delete, even one reached through a link.
-    if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return Erreur{texte_erreur_systeme(ERROR_ACCESS_DENIED)};
-    if (const DWORD e = effacer_poignee(h, tag.FileAttributes, false)) return Erreur{texte_erreur_systeme(e)};
+    alignas(8) unsigned char tampon[sizeof(FILE_ID_BOTH_DIR_INFO) + 2 * 512];
+    UNICODE_STRING u;
+    u.Buffer = const_cast<PWSTR>(nom.c_str());
+    u.Length = static_cast<USHORT>(nom.size() * sizeof(wchar_t));
+    u.MaximumLength = u.Length;
+    IO_STATUS_BLOCK io{};
+    const NTSTATUS s = chercher(h, nullptr, nullptr, nullptr, &io, tampon, sizeof tampon, classe_id_both, TRUE, &u, TRUE);
+    if (s < 0) return erreur_de_statut(s);
+    const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(tampon);
+    const std::int64_t fin = info->EndOfFile.QuadPart;
+    const std::int64_t ecriture = info->LastWriteTime.QuadPart;
+    e = {nom,
+         {info->FileAttributes, fin > 0 ? static_cast<std::uint64_t>(fin) : 0, ecriture > 0 ? ecriture : 0},
+         true,
+         static_cast<std::uint64_t>(info->FileId.QuadPart)};
+    // For a reparse point the listing gives its tag in place of the size of
+    // its extended attributes.
+    etiquette = (info->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? info->EaSize : 0;
+    return 0;
+}
+
+// The entry nom as its own handle h gives it.
+bool entree_de_poignee(HANDLE h, const NatifMenage& nom, EntreeMenage& e) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info)) return false;
+    e = {nom,
+         {info.dwFileAttributes, taille_de(info.nFileSizeHigh, info.nFileSizeLow), temps_fichier(info.ftLastWriteTime)},
+         true,
+         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
+}
+
+// The SID S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464
+// of TrustedInstaller, which owns the system's own files.
+bool est_trusted_installer(PSID sid) {
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    PSID ti = nullptr;
+    if (!AllocateAndInitializeSid(&nt, 6, 80, 956008885u, 3418522649u, 1831038044u, 1853292631u, 2271478464u, 0, 0,
+                                  &ti))
+        return false;
+    const bool egal = EqualSid(sid, ti) != FALSE;
+    FreeSid(ti);
+    return egal;
+}
+
+bool est_utilisateur_du_processus(PSID sid) {
+    HANDLE jeton;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jeton)) return false;
+    Poignee garde(jeton);
+    alignas(8) unsigned char tampon[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
+    DWORD n = 0;
+    if (!GetTokenInformation(jeton, TokenUser, tampon, sizeof tampon, &n)) return false;
+    return EqualSid(sid, reinterpret_cast<const TOKEN_USER*>(tampon)->User.Sid) != FALSE;
+}
+
+// Whether the link open on h (with READ_CONTROL) was made by an
+// administrator: its owner is Administrators, SYSTEM or TrustedInstaller,
+// or, for a process that is not elevated, its own user.
+bool cree_par_administrateur(HANDLE h) {
+    PSID proprietaire = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &proprietaire, nullptr, nullptr, nullptr,
+                        &sd) != ERROR_SUCCESS)
+        return false;
+    const bool admin = IsWellKnownSid(proprietaire, WinBuiltinAdministratorsSid) ||
+                       IsWellKnownSid(proprietaire, WinLocalSystemSid) || est_trusted_installer(proprietaire) ||
+                       (!est_administrateur() && est_utilisateur_du_processus(proprietaire));
+    LocalFree(sd);
+    return admin;
+}
+
+constexpr DWORD etiquette_jonction = 0xA0000003;  // IO_REPARSE_TAG_MOUNT_POINT
+constexpr DWORD etiquette_lien = 0xA000000C;      // IO_REPARSE_TAG_SYMLINK
+constexpr ULONG lien_relatif = 1;                 // SYMLINK_FLAG_RELATIVE
+
+// The target of the junction or symbolic link open on h, as a native path
+// with the long-path prefix, or relative to the link's folder; 0 or the
+// system error.
+DWORD lire_cible(HANDLE h, std::wstring& cible, bool& relatif) {
+    std::unique_ptr<unsigned char[]> tampon(new unsigned char[MAXIMUM_REPARSE_DATA_BUFFER_SIZE]());
+    DWORD n = 0;
+    if (!DeviceIoControl(h, FSCTL_GET_REPARSE_POINT, nullptr, 0, tampon.get(), MAXIMUM_REPARSE_DATA_BUFFER_SIZE, &n,
+                         nullptr))
+        return GetLastError();
+    const unsigned char* t = tampon.get();
+    DWORD etiquette;
+    std::memcpy(&etiquette, t, sizeof etiquette);
+    // After the tag, the length and a reserved word come the offset and
+    // length of the substitute name; a symbolic link has its flags before
+    // the names.
+    std::size_t debut_noms;
+    ULONG drapeaux = 0;
+    if (etiquette == etiquette_jonction) {
+        debut_noms = 16;
+    } else if (etiquette == etiquette_lien) {
+        debut_noms = 20;
+        std::memcpy(&drapeaux, t + 16, sizeof drapeaux);
+    } else {
+        return ERROR_CANT_RESOLVE_FILENAME;
+    }
+    USHORT decalage, longueur;
+    std::memcpy(&decalage, t + 8, sizeof decalage);
+    std::memcpy(&longueur, t + 10, sizeof longueur);
+    if (debut_noms + decalage + longueur > n) return ERROR_INVALID_REPARSE_DATA;
+    cible.assign(longueur / 2, L'\0');
+    std::memcpy(cible.data(), t + debut_noms + decalage, longueur / 2 * 2);
+    relatif = (drapeaux & lien_relatif) != 0;
+    // An NT path of the object manager's DOS devices: the same as the
+    // long-path prefix.
+    if (!relatif && cible.rfind(L"\\??\\", 0) == 0) cible[1] = L'\\';
+    return 0;
+}
+
+// A native path split into its root (such as \\?\C:\, \\?\UNC\srv\share\ or
+// \\?\Volume{...}\) and the rest; false when it has none of those.
+bool separer_racine(const std::wstring& w, std::wstring& racine, std::wstring& reste) {
+    std::wstring p = w;
+    if (p.rfind(L"\\\\?\\", 0) != 0) {
+        if (p.rfind(L"\\\\", 0) != 0) return false;
+        p = L"\\\\?\\UNC\\" + p.substr(2);
+    }
+    const bool unc = p.size() >= 8 && _wcsnicmp(p.c_str() + 4, L"UNC\\", 4) == 0;
+    std::size_t pos = unc ? 8 : 4;
+    for (int composants = unc ? 2 : 1; composants > 0; --composants) {
+        const std::size_t barre = p.find(L'\\', pos);
+        if (barre == pos) return false;
+        if (barre == std::wstring::npos) {
+            if (composants > 1) return false;
+            p += L'\\';
+            pos = p.size();
+            break;
+        }
+        pos = barre + 1;
+    }
+    racine = p.substr(0, pos);
+    reste = p.substr(pos);
+    return true;
+}
+
+// The names of a path between its backslashes, last first: a stack whose
+// next name is at the back.
+void empiler_noms(const std::wstring& chemin, std::vector<std::wstring>& pile) {
+    std::vector<std::wstring> noms;
+    std::size_t debut = 0;
+    while (debut <= chemin.size()) {
+        std::size_t fin = chemin.find(L'\\', debut);
+        if (fin == std::wstring::npos) fin = chemin.size();
+        if (fin > debut) noms.push_back(chemin.substr(debut, fin - debut));
+        debut = fin + 1;
+    }
+    pile.insert(pile.end(), std::make_move_iterator(noms.rbegin()), std::make_move_iterator(noms.rend()));
+}
+
+DossierMenage ouvrir_racine(const std::wstring& racine) {
+    DossierMenage d;
+    HANDLE h = CreateFileW(racine.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                           partage_tout, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) d.poignee_ = reinterpret_cast<std::intptr_t>(h);
+    return d;
+}
+
+DossierMenage copier(const DossierMenage& d) {
+    DossierMenage c;
+    HANDLE h;
+    if (DuplicateHandle(GetCurrentProcess(), poignee_de(d), GetCurrentProcess(), &h, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        c.poignee_ = reinterpret_cast<std::intptr_t>(h);
+    return c;
+}
+
+}  // namespace
+
+DepartMenage ouvrir_chemin_depart(std::string_view chemin) {
+    DepartMenage d;
+    auto echec = [&](DWORD e) {
+        d.sorte = DepartMenage::Sorte::introuvable;
+        d.texte = texte_erreur_systeme(e);
+        return std::move(d);
+    };
+    // The path as the system takes it, "." and ".." resolved on its text.
+    std::wstring racine, reste;
+    if (!separer_racine(vers_natif_menage(chemin), racine, reste)) return echec(ERROR_BAD_PATHNAME);
+    std::vector<std::wstring> a_faire;
+    empiler_noms(reste, a_faire);
+
+    // The folders from the root down to where the walk of the path stands,
+    // and that place as a path, for messages.
+    std::vector<DossierMenage> pile;
+    pile.push_back(ouvrir_racine(racine));
+    if (!pile.back().ouvert()) return echec(GetLastError());
+    std::wstring ici_texte = racine.substr(0, racine.size() - 1);
+    std::vector<std::size_t> longueurs;
+    // The link named by the path itself, which is the file deleted when it
+    // leads to a file.
+    std::optional<EntreeMenage> lien_final;
+    DossierMenage parent_lien;
+    int liens = 0;
+    while (!a_faire.empty()) {
+        const std::wstring nom = std::move(a_faire.back());
+        a_faire.pop_back();
+        const bool dernier = a_faire.empty();
+        // Only a relative link's target still holds these.
+        if (nom == L".") continue;
+        if (nom == L"..") {
+            if (pile.size() > 1) {
+                pile.pop_back();
+                ici_texte.resize(longueurs.back());
+                longueurs.pop_back();
+            }
+            continue;
+        }
+        const HANDLE ici = poignee_de(pile.back());
+        EntreeMenage e;
+        DWORD etiquette_liste = 0;
+        // A folder that may be crossed but not listed: its entry is judged
+        // on its handle alone, which tells a link everywhere but under Wine.
+        const DWORD lu = chercher_entree(ici, nom, e, etiquette_liste);
+        if (lu != 0 && lu != ERROR_ACCESS_DENIED) return echec(lu);
+        // Opened as itself, a link included, relative to its folder.
+        HANDLE h;
+        const NTSTATUS s = ouvrir_relatif(ici, nom, FILE_READ_ATTRIBUTES, h);
+        if (s < 0) return echec(erreur_de_statut(s));
+        DossierMenage ouvert;
+        ouvert.poignee_ = reinterpret_cast<std::intptr_t>(h);
+        FILE_ATTRIBUTE_TAG_INFO tag;
+        if (!lire_etiquette(h, tag)) return echec(GetLastError());
+        if (lu != 0 && !entree_de_poignee(h, nom, e)) return echec(GetLastError());
+        // Swapped between the listing and the opening.
+        if (!meme_fichier(h, e)) return echec(ERROR_FILE_INVALID);
+        const bool reparse = ((tag.FileAttributes | e.attributs.attributs) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        const DWORD etiquette = (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? tag.ReparseTag : etiquette_liste;
+        // Other reparse points (cloud files, deduplicated files) are the
+        // folder or file itself, no link.
+        const bool lien = reparse && (etiquette == 0 || IsReparseTagNameSurrogate(etiquette));
+        if (lien) {
+            if (++liens > liens_max) return echec(ERROR_CANT_RESOLVE_FILENAME);
+            // The owner and the target, read on the very link met.
+            HANDLE l;
+            const NTSTATUS sl = ouvrir_relatif(h, NatifMenage(), FILE_READ_ATTRIBUTES | READ_CONTROL, l);
+            if (sl < 0) return echec(erreur_de_statut(sl));
+            Poignee garde(l);
+            if (!cree_par_administrateur(l)) {
+                d.sorte = DepartMenage::Sorte::lien_refuse;
+                d.texte = chemin_depuis_natif(std::filesystem::path(ici_texte + L"\\" + nom));
+                return d;
+            }
+            std::wstring cible;
+            bool relatif = false;
+            if (const DWORD err = lire_cible(l, cible, relatif)) return echec(err);
+            if (dernier && !lien_final) {
+                lien_final = e;
+                parent_lien = copier(pile.back());
+                if (!parent_lien.ouvert()) return echec(GetLastError());
+            }
+            if (!relatif) {
+                std::wstring racine_cible, reste_cible;
+                if (!separer_racine(cible, racine_cible, reste_cible)) return echec(ERROR_CANT_RESOLVE_FILENAME);
+                pile.clear();
+                longueurs.clear();
+                pile.push_back(ouvrir_racine(racine_cible));
+                if (!pile.back().ouvert()) return echec(GetLastError());
+                ici_texte = racine_cible.substr(0, racine_cible.size() - 1);
+                cible = reste_cible;
+            }
+            empiler_noms(cible, a_faire);
+            continue;
+        }
+        if (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            longueurs.push_back(ici_texte.size());
+            ici_texte += L"\\" + nom;
+            pile.push_back(std::move(ouvert));
+            continue;
+        }
+        if (!dernier) return echec(ERROR_PATH_NOT_FOUND);
+        d.sorte = DepartMenage::Sorte::fichier;
+        d.entree = lien_final ? std::move(*lien_final) : std::move(e);
+        d.parent = lien_final ? std::move(parent_lien) : copier(pile.back());
+        if (!d.parent.ouvert()) return echec(GetLastError());
+        return d;
+    }
+    // The folder reached, opened again to be listed.
+    d.sorte = DepartMenage::Sorte::dossier;
+    HANDLE h;
+    const NTSTATUS s = ouvrir_relatif(poignee_de(pile.back()), NatifMenage(),
+                                      FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES, h);
+    if (s < 0) {
+        d.texte = texte_erreur_systeme(erreur_de_statut(s));
+        return d;
+    }
+    d.dossier.poignee_ = reinterpret_cast<std::intptr_t>(h);
+    return d;
+}
+
+Resultat<void> effacer_fichier_depart(const DepartMenage& depart) {
+    if (depart.sorte != DepartMenage::Sorte::fichier) return Erreur{texte_erreur_systeme(ERROR_ACCESS_DENIED)};
+    // The link named by the path goes itself, not what it names.
+    if (const DWORD e = effacer_entree(poignee_de(depart.parent), depart.entree, true))
+        return Erreur{texte_erreur_systeme(e)};
     return {};
 }
 

@@ -80,8 +80,9 @@ enum class SortEntree {
     echec,   // could not be opened or deleted
 };
 
-// The starting folder; a link or junction at the path is followed. The
-// system error text when it cannot be opened as a folder.
+// A folder opened by its full path, a link or junction there followed: for
+// telling what a path really is, never for a deletion. The system error
+// text when it cannot be opened as a folder.
 Resultat<DossierMenage> ouvrir_depart(const NatifMenage& chemin);
 // The entries of the folder, "." and ".." left out, in listing order;
 // nullopt when it cannot be listed. A listing that breaks off keeps what it
@@ -98,13 +99,36 @@ SortEntree ouvrir_sous_dossier(const DossierMenage& parent, const EntreeMenage& 
 // and still the one the listing gave. A read-only file goes too, with its
 // attributes left as they were unless it goes.
 SortEntree effacer_dans(const DossierMenage& dossier, const EntreeMenage& entree);
+// The start of a clean-up, a folder or a single file, opened from its drive
+// root one component at a time, each relative to the one before. A link or
+// junction on the way, the start itself included, is followed only when an
+// administrator made it: POSIX, owned by root or by the process's own user;
+// Windows, owned by Administrators, SYSTEM or TrustedInstaller, or by the
+// process's own user when it is not elevated. Anything else could be a link
+// that a less privileged account planted to steer the deletion elsewhere.
+struct DepartMenage {
+    enum class Sorte { introuvable, lien_refuse, fichier, dossier };
+    Sorte sorte = Sorte::introuvable;
+    // introuvable: the system error text; lien_refuse: the path of the link,
+    // Windows-style; dossier: the system error text when the folder could
+    // not be opened for listing.
+    std::string texte;
+    // fichier: the folder holding it, and the file as that folder gives it
+    // (a link at the start is the link itself, not what it names).
+    DossierMenage parent;
+    EntreeMenage entree;
+    // dossier: the folder, when it could be opened for listing.
+    DossierMenage dossier;
+};
+DepartMenage ouvrir_chemin_depart(std::string_view chemin);
+// Deletes the single file of a start through its folder's handle, as the
+// walk deletes; the system error text on failure, and for a start that is a
+// folder.
+Resultat<void> effacer_fichier_depart(const DepartMenage& depart);
+
 // Removes the sub-folder nom of parent, held open as sous, once emptied;
 // fails while anything is left inside. sous is closed.
 bool retirer_sous_dossier(const DossierMenage& parent, const NatifMenage& nom, DossierMenage& sous);
-// Deletes the file at chemin itself (a link there goes, not its target),
-// with the same care for a read-only file; the system error text on
-// failure.
-Resultat<void> effacer_fichier(const NatifMenage& chemin);
 
 // The folder an opened folder really is (links, junctions and short names
 // resolved), as a Windows-style path; nothing when the system cannot say.

@@ -4,7 +4,9 @@
 // the nobody account).
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <stdio.h>
 #include <sys/mount.h>
@@ -19,8 +21,11 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
+#include "commun/casse.hpp"
 #include "menage/actions.hpp"
+#include "menage/plateforme.hpp"
 #include "outils.hpp"
 
 namespace tolvex::essai_menage {
@@ -394,6 +399,299 @@ TEST(SuppressionPosix, FichierIndelebileCompteEtSonDossierReste) {
     EXPECT_FALSE(existe(a.natif("libre")));
     EXPECT_TRUE(existe(a.natif("verrou/coince")));
     EXPECT_TRUE(existe(a.natif("verrou/ferme/dedans")));
+}
+
+// A drive Q: of the table on the tree, and the Windows-style path of a
+// place of it.
+struct LecteurQ {
+    Arbre a;
+    test::VariableTemp table{"TOLVEX_LECTEURS", "Q:=" + fs::canonical(a.racine()).string()};
+    static std::string chemin(std::string_view rel) {
+        std::string s = "Q:\\" + std::string(rel);
+        for (char& c : s)
+            if (c == '/') c = '\\';
+        return s;
+    }
+};
+
+std::string texte_refus(const std::string& chemin, const std::string& lien) {
+    return "refused: " + chemin + " goes through a link that no administrator made (" + lien + ")";
+}
+
+TEST(SuppressionPosix, LienDUnAutreCompteSurLeCheminDuDepart) {
+    // Another account's link at the start or on the way to it refuses the
+    // action, nothing touched; the same link owned by root is followed.
+    struct Cas {
+        const char* lien;
+        const char* cible;  // in the outside tree
+        const char* depart;
+        std::uint64_t fichiers_suivi;
+        bool dehors_touche_suivi;
+    } const cas[] = {
+        {"lien", "sous", "lien", 10, true},                // the start folder itself
+        {"w/sub", "", "w/sub/precieux-0", 1, true},       // the folder of a single file
+        {"w/sub", "", "w/sub/sous", 10, true},            // a folder on the way
+        {"w/x/lien", "sous", "w/x/lien/precieux-3", 1, true},
+        {"f", "precieux-2", "f", 1, false},               // a single file: the link itself goes
+    };
+    Langue l(true);
+    for (const auto& c : cas) {
+        for (const uid_t proprietaire : {personne, uid_t{0}}) {
+            Dehors dehors;
+            LecteurQ q;
+            const fs::path lien = q.a.natif(c.lien);
+            fs::create_directories(lien.parent_path());
+            fs::create_symlink(dehors.a.natif(c.cible), lien);
+            if (::lchown(lien.c_str(), proprietaire, proprietaire) != 0) GTEST_SKIP() << "lchown needs root";
+            const auto r = appliquer_action(Supprimer{}, LecteurQ::chemin(c.depart), {});
+            if (proprietaire == personne) {
+                ASSERT_FALSE(r.ok()) << c.depart;
+                EXPECT_EQ(r.erreur(), texte_refus(LecteurQ::chemin(c.depart), LecteurQ::chemin(c.lien)));
+                EXPECT_EQ(dehors.manques(), "") << c.depart;
+                EXPECT_TRUE(fs::is_symlink(lien));
+            } else {
+                ASSERT_TRUE(r.ok()) << c.depart << " " << r.erreur();
+                EXPECT_EQ(r.valeur().fichiers, c.fichiers_suivi) << c.depart;
+                EXPECT_EQ(dehors.manques().empty(), !c.dehors_touche_suivi) << c.depart;
+            }
+        }
+    }
+}
+
+TEST(SuppressionPosix, LienDUnAutreCompteEnFrancaisEtPourCargo) {
+    Dehors dehors;
+    LecteurQ q;
+    q.a.dossier("p");
+    fs::create_directory_symlink(dehors.a.natif(), q.a.natif("p/t"));
+    std::ofstream(dehors.a.natif("Cargo.toml")) << "[package]";
+    if (::lchown(q.a.natif("p/t").c_str(), personne, personne) != 0) GTEST_SKIP() << "lchown needs root";
+    Langue l(false);
+    const auto r = appliquer_action(Supprimer{"*", 3, 0}, "Q:\\p\\t", {});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erreur(),
+              "refusé : Q:\\p\\t passe par un lien que l'administrateur n'a pas créé (Q:\\p\\t)");
+    // cargo would clean what the manifest's folder holds: its manifest is
+    // opened as a start is.
+    Doublures d;
+    d.ajouter("cargo");
+    const auto c = appliquer_action(CargoClean{}, "Q:\\p\\t\\target", {});
+    ASSERT_FALSE(c.ok());
+    EXPECT_EQ(c.erreur(), "refusé : Q:\\p\\t\\Cargo.toml passe par un lien que l'administrateur n'a pas créé (Q:\\p\\t)");
+    EXPECT_EQ(dehors.manques(), "");
+    ASSERT_EQ(::lchown(q.a.natif("p/t").c_str(), 0, 0), 0);
+    const auto suivi = appliquer_action(CargoClean{}, "Q:\\p\\t\\target", {});
+    ASSERT_TRUE(suivi.ok()) << suivi.erreur();
+    EXPECT_NE(suivi.valeur().sortie.find("[--manifest-path]"), std::string::npos) << suivi.valeur().sortie;
+}
+
+TEST(SuppressionPosix, LienDuCompteQuiNettoie) {
+    // A process that is not root follows its own account's links and
+    // root's, and refuses those of any other account.
+    Arbre cible;
+    for (const char* n : {"a", "b", "c"}) {
+        fs::permissions(cible.dossier(n), fs::perms::all);
+        cible.fichier(std::string(n) + "/f", 2);
+    }
+    Arbre a;
+    fs::permissions(a.natif(), fs::perms::all);
+    const struct {
+        const char* nom;
+        uid_t proprietaire;
+    } liens[] = {{"a", personne}, {"b", 0}, {"c", personne - 1}};
+    for (const auto& l : liens) {
+        fs::create_directory_symlink(cible.natif(l.nom), a.natif(l.nom));
+        if (::lchown(a.natif(l.nom).c_str(), l.proprietaire, l.proprietaire) != 0) GTEST_SKIP() << "lchown needs root";
+    }
+    Langue langue(true);
+    const auto t = sans_privileges([&] {
+        std::string s;
+        for (const auto& l : liens) s += decrire(appliquer_action(Supprimer{}, a.chemin(l.nom), {})) + ";";
+        return s;
+    });
+    if (!t) GTEST_SKIP() << "the nobody account cannot be taken here";
+    EXPECT_EQ(*t, "1 2 0;1 2 0;erreur " + texte_refus(a.chemin("c"), a.chemin("c")) + ";");
+    EXPECT_TRUE(existe(cible.natif("c/f")));
+}
+
+TEST(SuppressionPosix, EchangeDUnDossierAvecUnLienAutourDUnFichierSeul) {
+    // Another thread exchanges the folder of a single file with another
+    // account's link to the outside, as fast as it can, while the file is
+    // cleaned again and again: each clean-up deletes the file inside or is
+    // refused, and the file outside stays.
+    Dehors dehors;
+    std::ofstream(dehors.a.natif("MEMORY.DMP"), std::ios::binary) << "garde";
+    LecteurQ q;
+    q.a.fichier("w/sub/MEMORY.DMP", 0);
+    const fs::path sub = q.a.natif("w/sub"), lien = q.a.natif("w/lien");
+    fs::create_directory_symlink(dehors.a.natif(), lien);
+    if (::lchown(lien.c_str(), personne, personne) != 0) GTEST_SKIP() << "lchown needs root";
+    // The file inside is made again through the folder's own descriptor,
+    // wherever its name stands by then.
+    const int reel = ::open(sub.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(reel, 0);
+    std::atomic<bool> fin{false};
+    std::thread attaquant([&] {
+        while (!fin.load()) ::renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, lien.c_str(), RENAME_EXCHANGE);
+    });
+    const std::string chemin = LecteurQ::chemin("w/sub/MEMORY.DMP");
+    const std::string refus = texte_refus(chemin, LecteurQ::chemin("w/sub"));
+    Langue l(true);
+    std::string inattendu;
+    for (int essai = 0; essai < 600 && inattendu.empty(); ++essai) {
+        const int f = ::openat(reel, "MEMORY.DMP", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (f >= 0) ::close(f);
+        const auto r = appliquer_action(Supprimer{}, chemin, {});
+        if (r.ok() ? r.valeur() != ResultatAction{"", 1, 0, 0} : r.erreur() != refus) inattendu = decrire(r);
+        if (contenu(dehors.a.natif("MEMORY.DMP")) != "garde") inattendu = "the outside file went";
+    }
+    fin.store(true);
+    attaquant.join();
+    ::close(reel);
+    EXPECT_EQ(inattendu, "");
+    EXPECT_EQ(contenu(dehors.a.natif("MEMORY.DMP")), "garde");
+    EXPECT_EQ(dehors.manques(), "");
+}
+
+TEST(SuppressionPosix, FichierChangeEntreLaListeEtLEffacement) {
+    // Files changed after their folder was listed, before the walk reaches
+    // them: each is judged on what it is then, so it stays and counts as a
+    // failure. The hook runs at the first sub-folder the walk enters; the
+    // files listed after it are the ones changed.
+    const std::int64_t maintenant = heure_fichier_actuelle();
+    constexpr std::int64_t dix_jours = 10LL * 86'400 * 10'000'000;
+    constexpr std::uint64_t mio = 1 << 20;
+    auto remplacer = [](const fs::path& p, std::uint64_t taille) {
+        const fs::path neuf = p.parent_path() / "neuf";
+        { std::ofstream(neuf, std::ios::binary) << std::string(taille, 'n'); }
+        fs::rename(neuf, p);
+    };
+    struct Cas {
+        const char* nom;
+        Supprimer action;
+        std::function<void(const fs::path&)> preparer, changer;
+    } const cas[] = {
+        {"vieux remplace par un neuf", Supprimer{"*", 2, 0},
+         [&](const fs::path& p) { fixer_ecriture(p, maintenant - dix_jours); },
+         [&](const fs::path& p) { remplacer(p, 1); }},
+        {"vieux reecrit sur place", Supprimer{"*", 2, 0},
+         [&](const fs::path& p) { fixer_ecriture(p, maintenant - dix_jours); },
+         [&](const fs::path& p) { fixer_ecriture(p, heure_fichier_actuelle()); }},
+        {"gros remplace par un petit", Supprimer{"*", 0, 100},
+         [&](const fs::path& p) { fs::resize_file(p, 200 * mio); }, [&](const fs::path& p) { remplacer(p, 5); }},
+        {"gros tronque sur place", Supprimer{"*", 0, 100},
+         [&](const fs::path& p) { fs::resize_file(p, 200 * mio); }, [&](const fs::path& p) { fs::resize_file(p, 5); }},
+    };
+    constexpr int nombre = 30;
+    for (const auto& c : cas) {
+        Arbre a;
+        for (int i = 0; i < nombre; ++i) c.preparer(a.fichier("f" + std::to_string(i), 1));
+        for (int i = 0; i < 5; ++i) a.dossier("s" + std::to_string(i));
+        std::vector<fs::path> changes;
+        bool fait = false;
+        crochet_avant_entree = [&](const std::string&) {
+            if (std::exchange(fait, true)) return;
+            for (int i = 0; i < nombre; ++i) {
+                const fs::path p = a.natif("f" + std::to_string(i));
+                if (!existe(p)) continue;
+                c.changer(p);
+                changes.push_back(p);
+            }
+        };
+        const auto r = appliquer_action(c.action, a.chemin(), {});
+        crochet_avant_entree = nullptr;
+        ASSERT_TRUE(r.ok()) << r.erreur();
+        ASSERT_TRUE(fait) << c.nom;
+        ASSERT_FALSE(changes.empty()) << c.nom << ": every file came before the sub-folders";
+        EXPECT_EQ(r.valeur().fichiers, nombre - changes.size()) << c.nom;
+        EXPECT_EQ(r.valeur().echecs, changes.size()) << c.nom;
+        for (const auto& p : changes) EXPECT_TRUE(existe(p)) << c.nom << " " << p;
+    }
+}
+
+// Removes the folder nom of the folder parent and all it holds, each level
+// reached through the one above: a deep tree's paths are too long for the
+// system.
+void retirer_profond(int parent, const char* nom) {
+    const int fd = ::openat(parent, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        DIR* d = ::fdopendir(fd);
+        std::vector<std::string> noms;
+        while (const dirent* e = d ? ::readdir(d) : nullptr)
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) noms.emplace_back(e->d_name);
+        for (const auto& n : noms)
+            if (::unlinkat(fd, n.c_str(), 0) != 0) retirer_profond(fd, n.c_str());
+        if (d) ::closedir(d);
+    }
+    ::unlinkat(parent, nom, AT_REMOVEDIR);
+}
+
+std::uint64_t kio_de_status(const std::string& champ) {
+    std::ifstream in("/proc/self/status");
+    for (std::string ligne; std::getline(in, ligne);)
+        if (ligne.rfind(champ + ":", 0) == 0) return std::stoull(ligne.substr(champ.size() + 1));
+    return 0;
+}
+
+// f run on a thread of its own whose stack is taille bytes.
+template <class F>
+void sur_une_petite_pile(std::size_t taille, F f) {
+    pthread_attr_t attributs;
+    ::pthread_attr_init(&attributs);
+    ::pthread_attr_setstacksize(&attributs, taille);
+    pthread_t fil;
+    const int cree = ::pthread_create(
+        &fil, &attributs,
+        [](void* p) -> void* {
+            (*static_cast<F*>(p))();
+            return nullptr;
+        },
+        &f);
+    ::pthread_attr_destroy(&attributs);
+    if (cree == 0) ::pthread_join(fil, nullptr);
+}
+
+TEST(SuppressionPosix, ArbreProfondEnMemoireLineaire) {
+    // 2000 levels of 255-byte names: half a megabyte of path at the bottom.
+    // The walk runs in a child whose peak of resident memory is reset first,
+    // so that only the clean-up counts, on a thread with a stack of 256 KiB
+    // (a Windows thread has 1 or 2 MiB), which a walk whose stack grew with
+    // the depth would overrun.
+    if (!(std::ofstream("/proc/self/clear_refs") << "5")) GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+    constexpr int niveaux = 2000;
+    const std::string nom(255, 'n');
+    Arbre a;
+    int fd = ::open(a.natif().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < niveaux; ++i) {
+        ASSERT_EQ(::mkdirat(fd, nom.c_str(), 0755), 0) << i;
+        const int sous = ::openat(fd, nom.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        ASSERT_GE(sous, 0) << i;
+        fd = sous;
+        if (i % 500 == 499) ::close(::openat(fd, "f", O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    }
+    ::close(fd);
+    const std::string chemin = a.chemin();
+    // An exclusion that matches nothing: the lower-cased path is kept too.
+    const std::vector<std::string> exclus = {minuscules(a.chemin("autre"))};
+    const auto t = dans_un_enfant(nullptr, [&] {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const std::uint64_t avant = kio_de_status("VmRSS");
+        std::string decrit = "pas lancé";
+        sur_une_petite_pile(256 * 1024, [&] { decrit = decrire(appliquer_action(Supprimer{}, chemin, exclus)); });
+        const std::uint64_t pic = kio_de_status("VmHWM");
+        return decrit + " " + std::to_string(pic > avant ? (pic - avant) / 1024 : 0);
+    });
+    const int racine = ::open(a.natif().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    retirer_profond(racine, nom.c_str());
+    ::close(racine);
+    ASSERT_TRUE(t) << "the clean-up's process died";
+    std::istringstream lu(*t);
+    std::string fichiers, octets, echecs;
+    std::uint64_t mib = 0;
+    lu >> fichiers >> octets >> echecs >> mib;
+    EXPECT_EQ(fichiers + " " + octets + " " + echecs, "4 0 0");
+    EXPECT_LT(mib, 64u);
 }
 
 }  // namespace

@@ -207,5 +207,66 @@ TEST(SuppressionWindows, FichierSeulEnCoursDUsageDonneLErreurSysteme) {
     EXPECT_NE(r.erreur().find("(os error 32)"), std::string::npos) << r.erreur();
 }
 
+TEST(SuppressionWindows, LienDUnUtilisateurSurLeCheminDuDepart) {
+    // Wine shows every file as owned by the user, and the process as
+    // elevated: a link there is one that no administrator made. The link at
+    // the start, on the way to it, or holding a single file refuses the
+    // action, and nothing outside is touched.
+    if (!test::sous_wine()) GTEST_SKIP() << "links are made as POSIX links, under Wine";
+    struct Cas {
+        const char* lien;
+        const char* cible;  // in the outside tree
+        const char* depart;
+    } const cas[] = {
+        {"lien", "/sous", "lien"},
+        {"w/sub", "", "w/sub/sous"},
+        {"w/sub", "/sous", "w/sub/precieux-4"},
+    };
+    for (const auto& c : cas) {
+        Dehors dehors;
+        Arbre a;
+        a.dossier("w");
+        const std::string d = chemin_unix(dehors.a.natif());
+        ASSERT_FALSE(d.empty());
+        ASSERT_TRUE(lien_posix(d + c.cible, a.natif(c.lien)));
+        for (const bool en : {false, true}) {
+            Langue l(en);
+            const auto r = appliquer_action(Supprimer{}, a.chemin(c.depart), {});
+            ASSERT_FALSE(r.ok()) << c.depart;
+            const std::string depart = a.chemin(c.depart), lien = a.chemin(c.lien);
+            EXPECT_EQ(r.erreur(), en ? "refused: " + depart + " goes through a link that no administrator made (" +
+                                           lien + ")"
+                                     : "refusé : " + depart + " passe par un lien que l'administrateur n'a pas créé (" +
+                                           lien + ")");
+        }
+        EXPECT_EQ(dehors.manques(), "") << c.depart;
+    }
+}
+
+TEST(SuppressionWindows, FichierSeulEtDossierParLeursDossiers) {
+    // Opened name by name from the drive root: a single file, a folder, a
+    // read-only file, a missing name on the way.
+    Arbre a;
+    a.fichier("s/t/f", 7);
+    a.fichier("s/u/g", 3);
+    const fs::path seule = a.fichier("s/lecture-seule", 2);
+    ASSERT_TRUE(SetFileAttributesW(seule.c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto f = appliquer_action(Supprimer{}, a.chemin("s/t/f"), {});
+    ASSERT_TRUE(f.ok()) << f.erreur();
+    EXPECT_EQ(f.valeur(), (ResultatAction{"", 1, 7, 0}));
+    const auto l = appliquer_action(Supprimer{}, a.chemin("s/lecture-seule"), {});
+    ASSERT_TRUE(l.ok()) << l.erreur();
+    EXPECT_FALSE(existe(seule));
+    Langue langue(true);
+    const auto absent = appliquer_action(Supprimer{}, a.chemin("s/absent/g"), {});
+    ASSERT_FALSE(absent.ok());
+    EXPECT_EQ(absent.erreur(), "path not found");
+    const auto d = appliquer_action(Supprimer{}, a.chemin("s/u"), {});
+    ASSERT_TRUE(d.ok()) << d.erreur();
+    EXPECT_EQ(d.valeur(), (ResultatAction{"", 1, 3, 0}));
+    EXPECT_TRUE(fs::is_directory(a.natif("s/u")));
+    EXPECT_TRUE(existe(a.natif("s/t")));
+}
+
 }  // namespace
 }  // namespace tolvex::essai_menage
