@@ -91,54 +91,6 @@ bool motif_universel(std::string_view motif) {
     return motif == "*.*" || (!motif.empty() && motif.find_first_not_of('*') == std::string_view::npos);
 }
 
-// A path as the system resolves it, lower-cased: '/' as a backslash, the
-// long-path prefix gone, doubled separators, "." and ".." resolved, trailing dots and
-// blanks of each name dropped (the system drops them too), no trailing
-// separator. A drive root gives "c:".
-std::string normaliser(std::string_view brut) {
-    std::string s(brut);
-    for (char& c : s)
-        if (c == '/') c = '\\';
-    std::string racine;
-    std::string_view reste = s;
-    auto prefixe = [&](std::string_view p) {
-        if (reste.size() < p.size() || !egal_ascii_sans_casse(reste.substr(0, p.size()), p)) return false;
-        reste.remove_prefix(p.size());
-        return true;
-    };
-    if (prefixe("\\\\?\\UNC\\") || prefixe("\\??\\UNC\\")) {
-        racine = "\\\\";
-    } else if (prefixe("\\\\?\\") || prefixe("\\\\.\\") || prefixe("\\??\\")) {
-    } else if (reste.starts_with("\\\\")) {
-        racine = "\\\\";
-        reste.remove_prefix(2);
-    }
-    if (racine.empty() && reste.size() >= 2 && reste[1] == ':') {
-        racine = std::string(reste.substr(0, 2));
-        reste.remove_prefix(2);
-    } else if (racine.empty() && reste.starts_with('\\')) {
-        racine = "\\";
-    }
-    std::vector<std::string_view> noms;
-    while (!reste.empty()) {
-        const std::size_t barre = reste.find('\\');
-        std::string_view nom = reste.substr(0, barre);
-        reste.remove_prefix(barre == std::string_view::npos ? reste.size() : barre + 1);
-        if (nom == "..") {
-            if (!noms.empty()) noms.pop_back();
-            continue;
-        }
-        while (!nom.empty() && (nom.back() == '.' || nom.back() == ' ')) nom.remove_suffix(1);
-        if (!nom.empty()) noms.push_back(nom);
-    }
-    std::string p = racine;
-    for (std::size_t i = 0; i < noms.size(); ++i) {
-        if (i > 0 || (!p.empty() && p.back() != '\\')) p += '\\';
-        p += noms[i];
-    }
-    return minuscules(p);
-}
-
 // The folder holding chemin, or nothing for a root or a bare name.
 std::optional<std::string> parent_de(std::string_view chemin) {
     std::string_view s = chemin;
@@ -251,6 +203,50 @@ std::optional<std::string> raison_protegee(std::string_view chemin, const Dossie
 }
 
 }  // namespace
+
+std::string normaliser(std::string_view brut) {
+    std::string s(brut);
+    for (char& c : s)
+        if (c == '/') c = '\\';
+    std::string racine;
+    std::string_view reste = s;
+    auto prefixe = [&](std::string_view p) {
+        if (reste.size() < p.size() || !egal_ascii_sans_casse(reste.substr(0, p.size()), p)) return false;
+        reste.remove_prefix(p.size());
+        return true;
+    };
+    if (prefixe("\\\\?\\UNC\\") || prefixe("\\??\\UNC\\")) {
+        racine = "\\\\";
+    } else if (prefixe("\\\\?\\") || prefixe("\\\\.\\") || prefixe("\\??\\")) {
+    } else if (reste.starts_with("\\\\")) {
+        racine = "\\\\";
+        reste.remove_prefix(2);
+    }
+    if (racine.empty() && reste.size() >= 2 && reste[1] == ':') {
+        racine = std::string(reste.substr(0, 2));
+        reste.remove_prefix(2);
+    } else if (racine.empty() && reste.starts_with('\\')) {
+        racine = "\\";
+    }
+    std::vector<std::string_view> noms;
+    while (!reste.empty()) {
+        const std::size_t barre = reste.find('\\');
+        std::string_view nom = reste.substr(0, barre);
+        reste.remove_prefix(barre == std::string_view::npos ? reste.size() : barre + 1);
+        if (nom == "..") {
+            if (!noms.empty()) noms.pop_back();
+            continue;
+        }
+        while (!nom.empty() && (nom.back() == '.' || nom.back() == ' ')) nom.remove_suffix(1);
+        if (!nom.empty()) noms.push_back(nom);
+    }
+    std::string p = racine;
+    for (std::size_t i = 0; i < noms.size(); ++i) {
+        if (i > 0 || (!p.empty() && p.back() != '\\')) p += '\\';
+        p += noms[i];
+    }
+    return minuscules(p);
+}
 
 std::int64_t limite_age(std::int64_t maintenant, std::uint32_t jours) {
     // jours up to 2^32 - 1 days does not fit in 64 bits of file time: compare
