@@ -53,7 +53,8 @@ TEST(CheminPosix, PointPointResteDansLeDossierDuLecteur) {
         {"C:..\\x", "/lecteurs/c/x"},
         {"C:\\..\\..\\etc", "/lecteurs/c/etc"},
         {"c:/a/../../b", "/lecteurs/c/b"},
-        {"C:\\a\\.\\b\\..\\c\\", "/lecteurs/c/a/c"},
+        {"C:\\a\\.\\b\\..\\c\\", "/lecteurs/c/a/c/"},
+        {"C:\\a\\b\\..", "/lecteurs/c/a"},
         {"C:\\...\\x. ", "/lecteurs/c/.../x. "},  // names of their own here
         {"C:\\Temp\\..\\Windows", "/lecteurs/c/Windows"},
         {"D:\\..", "/"},
