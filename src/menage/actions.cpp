@@ -205,24 +205,44 @@ std::optional<std::string> raison_protegee(std::string_view chemin, const Dossie
 }  // namespace
 
 std::string normaliser(std::string_view brut) {
-    std::string s(brut);
+    // Lower-cased first: a letter that lower-cases to ASCII (the Kelvin
+    // sign) must not make a drive or a prefix only on a second pass.
+    std::string s = minuscules(brut);
     for (char& c : s)
         if (c == '/') c = '\\';
-    std::string racine;
     std::string_view reste = s;
     auto prefixe = [&](std::string_view p) {
-        if (reste.size() < p.size() || !egal_ascii_sans_casse(reste.substr(0, p.size()), p)) return false;
+        if (!reste.starts_with(p)) return false;
         reste.remove_prefix(p.size());
         return true;
     };
-    if (prefixe("\\\\?\\UNC\\") || prefixe("\\??\\UNC\\")) {
-        racine = "\\\\";
+    auto premier_nom = [&] {
+        const std::size_t barre = reste.find('\\');
+        const std::string_view nom = reste.substr(0, barre);
+        reste.remove_prefix(barre == std::string_view::npos ? reste.size() : barre + 1);
+        return nom;
+    };
+    auto lecteur = [&] { return reste.size() >= 2 && reste[1] == ':' && reste[0] != '\\'; };
+    bool partage = false;
+    std::string racine;
+    if (prefixe("\\\\?\\unc\\") || prefixe("\\??\\unc\\") || prefixe("\\\\.\\unc\\")) {
+        partage = true;
     } else if (prefixe("\\\\?\\") || prefixe("\\\\.\\") || prefixe("\\??\\")) {
-    } else if (reste.starts_with("\\\\")) {
-        racine = "\\\\";
-        reste.remove_prefix(2);
+        // A device or a volume named by itself, no drive: its name is the
+        // root, and the prefix stays so that it reads the same again.
+        if (!lecteur()) racine = "\\\\?\\" + std::string(premier_nom());
+    } else if (prefixe("\\\\")) {
+        partage = true;
     }
-    if (racine.empty() && reste.size() >= 2 && reste[1] == ':') {
+    if (partage) {
+        // The server and the share are the root, which ".." does not leave.
+        const std::string_view serveur = premier_nom();
+        const std::string_view nom_partage = premier_nom();
+        // A server "." or "?" spelled plainly would read as a prefix.
+        racine = serveur == "." || serveur == "?" ? "\\\\?\\unc\\" : "\\\\";
+        racine += serveur;
+        if (!nom_partage.empty()) (racine += '\\') += nom_partage;
+    } else if (racine.empty() && lecteur()) {
         racine = std::string(reste.substr(0, 2));
         reste.remove_prefix(2);
     } else if (racine.empty() && reste.starts_with('\\')) {
@@ -230,9 +250,7 @@ std::string normaliser(std::string_view brut) {
     }
     std::vector<std::string_view> noms;
     while (!reste.empty()) {
-        const std::size_t barre = reste.find('\\');
-        std::string_view nom = reste.substr(0, barre);
-        reste.remove_prefix(barre == std::string_view::npos ? reste.size() : barre + 1);
+        std::string_view nom = premier_nom();
         if (nom == "..") {
             if (!noms.empty()) noms.pop_back();
             continue;
@@ -240,12 +258,17 @@ std::string normaliser(std::string_view brut) {
         while (!nom.empty() && (nom.back() == '.' || nom.back() == ' ')) nom.remove_suffix(1);
         if (!nom.empty()) noms.push_back(nom);
     }
+    // Forms that would read as something else: a relative name holding a
+    // drive's colon, a rooted path beginning as the "\??\" prefix. A "."
+    // in front keeps them what they are.
+    if (racine.empty() && !noms.empty() && noms.front().size() >= 2 && noms.front()[1] == ':') racine = ".";
+    if (racine == "\\" && !noms.empty() && noms.front() == "??") racine = "\\.";
     std::string p = racine;
-    for (std::size_t i = 0; i < noms.size(); ++i) {
-        if (i > 0 || (!p.empty() && p.back() != '\\')) p += '\\';
-        p += noms[i];
+    for (const std::string_view nom : noms) {
+        if (!p.empty() && p != "\\") p += '\\';
+        p += nom;
     }
-    return minuscules(p);
+    return p;
 }
 
 std::int64_t limite_age(std::int64_t maintenant, std::uint32_t jours) {
