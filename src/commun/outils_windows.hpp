@@ -41,6 +41,21 @@ inline std::wstring dossier_systeme() {
     return n > 0 && n <= MAX_PATH ? std::wstring(tampon, n) : std::wstring();
 }
 
+// The Windows folder, from GetWindowsDirectoryW, and the one shared by
+// every session, from GetSystemWindowsDirectoryW; empty when the system
+// does not say.
+inline std::wstring dossier_windows() {
+    wchar_t tampon[MAX_PATH + 1];
+    const UINT n = GetWindowsDirectoryW(tampon, MAX_PATH + 1);
+    return n > 0 && n <= MAX_PATH ? std::wstring(tampon, n) : std::wstring();
+}
+
+inline std::wstring dossier_windows_partage() {
+    wchar_t tampon[MAX_PATH + 1];
+    const UINT n = GetSystemWindowsDirectoryW(tampon, MAX_PATH + 1);
+    return n > 0 && n <= MAX_PATH ? std::wstring(tampon, n) : std::wstring();
+}
+
 struct Poignee {
     HANDLE h = nullptr;
     Poignee() = default;

@@ -12,6 +12,7 @@
 #include "menage/plateforme.hpp"
 #include "scan/arbre.hpp"
 #include "systeme/drapeaux.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 namespace {
@@ -112,7 +113,8 @@ Resultat<ResultatAction> depuis_execution(ResultatExecution e) {
 }
 
 std::string valeur_protegee(std::string_view nom, std::string_view suffixe = {}) {
-    const auto v = lire_variable(nom);
+    // Found as the catalogue's paths find it.
+    const auto v = lire_variable_sans_casse(nom);
     std::string s = v ? *v : std::string();
     while (!s.empty() && s.back() == '\\') s.pop_back();
     // An unset variable never matches, with or without its suffix.
@@ -162,9 +164,10 @@ Resultat<ResultatAction> supprimer(const Supprimer& s, std::string_view chemin, 
 }
 
 // The protected folders, normalised, each also as the folder it really is
-// when it exists.
+// when it exists: those the environment names, which anyone who starts the
+// program can change, and beside them those the system gives.
 std::vector<std::string> liste_protegee() {
-    const std::string valeurs[] = {
+    std::vector<std::string> valeurs = {
         valeur_protegee("WINDIR"),
         valeur_protegee("WINDIR", "\\system32"),
         valeur_protegee("ProgramFiles"),
@@ -177,6 +180,7 @@ std::vector<std::string> liste_protegee() {
         valeur_protegee("USERPROFILE", "\\desktop"),
         "c:\\users",
     };
+    for (auto& d : dossiers_du_systeme()) valeurs.push_back(std::move(d));
     std::vector<std::string> liste;
     for (const auto& v : valeurs) {
         if (v.empty()) continue;

@@ -49,7 +49,7 @@ TEST(ProtegesPosix, DossierWindowsRefuseQuoiQueDiseWindir) {
             variables.push_back(std::make_unique<test::VariableTemp>(nom, valeur));
         }
         for (const char* chemin :
-             {"C:\\Windows", "C:\\Windows\\System32\\", "c:\\WINDOWS\\system32", "C:\\Temp\\..\\Windows\\."}) {
+             {"C:\\Windows", "C:\\Windows\\System32\\", "C:/Windows//System32/", "C:\\Temp\\..\\Windows\\."}) {
             const auto r = appliquer_action(Supprimer{}, chemin, {});
             ASSERT_FALSE(r.ok()) << c.description << ": " << chemin;
             EXPECT_EQ(r.erreur(), std::string("refusé : dossier protégé (") + chemin + ")") << c.description;

@@ -20,12 +20,6 @@
 namespace tolvex::essai_menage {
 namespace {
 
-std::string dossier_windows_reel() {
-    wchar_t tampon[MAX_PATH + 1];
-    const UINT n = GetWindowsDirectoryW(tampon, MAX_PATH + 1);
-    return n > 0 && n <= MAX_PATH ? etroit(std::wstring_view(tampon, n)) : std::string();
-}
-
 std::optional<std::string> dossier_connu(REFKNOWNFOLDERID id) {
     PWSTR brut = nullptr;
     std::optional<std::string> chemin;
@@ -52,7 +46,7 @@ private:
 };
 
 TEST(ProtegesWindows, DossierWindowsDuSystemeQuoiQueDiseWindir) {
-    const std::string windows = dossier_windows_reel();
+    const std::string windows = etroit(dossier_windows());
     const std::string systeme = etroit(dossier_systeme());
     ASSERT_FALSE(windows.empty());
     ASSERT_FALSE(systeme.empty());
