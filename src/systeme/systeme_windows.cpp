@@ -201,8 +201,7 @@ bool activer_privilege_sauvegarde() {
 std::vector<std::string> dossiers_du_systeme() {
     std::vector<std::string> dossiers;
     // The program is not marked Terminal Server aware: on a session host
-    // GetWindowsDirectoryW may give a private folder of the user, and the
-    // shared one comes from GetSystemWindowsDirectoryW.
+    // the first may be a private folder of the user's.
     for (const std::wstring& d : {dossier_windows(), dossier_windows_partage(), dossier_systeme()})
         if (!d.empty()) dossiers.push_back(etroit(d));
     static const KNOWNFOLDERID* const connus[] = {
