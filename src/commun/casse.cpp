@@ -98,6 +98,18 @@ std::string minuscules(std::string_view t) {
     return sortie;
 }
 
+std::string replier_casse(std::string_view t) {
+    if (ascii_seul(t)) return minuscules_ascii(t);
+    std::string sortie;
+    sortie.reserve(t.size());
+    for (std::size_t pos = 0; pos < t.size();) {
+        char32_t c = decoder_utf8(t, pos);
+        if (c == 0x03C2) c = 0x03C3;  // the final sigma as the plain one
+        ajouter(sortie, chercher(casse_table::minuscules, casse_table::minuscules_taille, c), c);
+    }
+    return sortie;
+}
+
 std::string majuscules(std::string_view t) {
     std::string sortie;
     sortie.reserve(t.size());

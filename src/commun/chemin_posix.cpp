@@ -1,5 +1,7 @@
 #include <cctype>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "commun/chemin.hpp"
 #include "commun/lecteurs_posix.hpp"
@@ -35,10 +37,28 @@ std::filesystem::path chemin_natif(std::string_view chemin) {
         const char lettre = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
         for (const auto& l : table_lecteurs()) {
             if (l.lettre[0] != lettre) continue;
-            std::string reste = s.substr(2);
-            while (!reste.empty() && reste.front() == '/') reste.erase(0, 1);
-            if (reste.empty()) return l.racine;
-            return l.racine == "/" ? "/" + reste : l.racine + "/" + reste;
+            // "." and ".." resolved here, as Windows resolves them in the
+            // text, never above the drive's folder (C:.. included); the
+            // kernel would climb out of it, through links too.
+            std::vector<std::string> noms;
+            std::size_t debut = 2;
+            while (debut <= s.size()) {
+                std::size_t fin = s.find('/', debut);
+                if (fin == std::string::npos) fin = s.size();
+                const std::string nom = s.substr(debut, fin - debut);
+                if (nom == "..") {
+                    if (!noms.empty()) noms.pop_back();
+                } else if (!nom.empty() && nom != ".") {
+                    noms.push_back(nom);
+                }
+                debut = fin + 1;
+            }
+            std::string natif = l.racine == "/" ? "" : l.racine;
+            for (const auto& nom : noms) natif += "/" + nom;
+            if (natif.empty()) return "/";
+            // A trailing separator still asks for a folder.
+            if (!noms.empty() && s.back() == '/') natif += '/';
+            return natif;
         }
         // A drive outside the table leads nowhere.
         return "/nonexistent-tolvex-drive/" + s.substr(0, 1);

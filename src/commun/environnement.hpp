@@ -10,6 +10,9 @@ namespace tolvex {
 
 // nullopt when unset or not valid Unicode.
 std::optional<std::string> lire_variable(std::string_view nom);
+// The same with the name's case ignored, as Windows ignores it: an exact
+// name first, else the first that differs from it only in case.
+std::optional<std::string> lire_variable_sans_casse(std::string_view nom);
 void definir_variable(std::string_view nom, std::string_view valeur);
 void effacer_variable(std::string_view nom);
 // Every variable as (name, value), in the order the system gives them.

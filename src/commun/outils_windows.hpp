@@ -33,13 +33,20 @@ inline std::string texte_console(std::string octets) {
     return etroit(texte);
 }
 
-// The system folder (System32), from GetSystemDirectoryW; empty when the
-// system does not say.
-inline std::wstring dossier_systeme() {
+// A folder the system names through one of its Get...DirectoryW calls;
+// empty when it does not say.
+inline std::wstring dossier_donne(UINT(WINAPI* demander)(LPWSTR, UINT)) {
     wchar_t tampon[MAX_PATH + 1];
-    const UINT n = GetSystemDirectoryW(tampon, MAX_PATH + 1);
+    const UINT n = demander(tampon, MAX_PATH + 1);
     return n > 0 && n <= MAX_PATH ? std::wstring(tampon, n) : std::wstring();
 }
+
+// The system folder (System32).
+inline std::wstring dossier_systeme() { return dossier_donne(GetSystemDirectoryW); }
+// The Windows folder, and the one shared by every session, which the first
+// is not on a session host for a program not marked Terminal Server aware.
+inline std::wstring dossier_windows() { return dossier_donne(GetWindowsDirectoryW); }
+inline std::wstring dossier_windows_partage() { return dossier_donne(GetSystemWindowsDirectoryW); }
 
 struct Poignee {
     HANDLE h = nullptr;

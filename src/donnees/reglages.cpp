@@ -12,29 +12,6 @@
 #include "systeme/systeme.hpp"
 
 namespace tolvex {
-namespace {
-
-std::optional<std::string> variable_sans_casse(std::string_view nom) {
-    if (auto v = lire_variable(nom)) return v;
-    // Windows ignores case in variable names; elsewhere the names are
-    // searched by hand, an exact name first.
-    const auto variables = variables_environnement();
-    const std::pair<std::string, std::string>* trouvee = nullptr;
-    const std::string cle = majuscules(nom);
-    for (const auto& var : variables) {
-        if (var.first == nom) {
-            trouvee = &var;
-            break;
-        }
-        if (!trouvee && majuscules(var.first) == cle) trouvee = &var;
-    }
-    if (!trouvee) return std::nullopt;
-    // The list gives values already converted, invalid units replaced: the
-    // variable is read again under its own name so that they count.
-    return lire_variable(trouvee->first);
-}
-
-}  // namespace
 
 Reglages charger_reglages() {
     Reglages r = charger_json(joindre_chemin(trouver_dossier_donnees(), "reglages.json"), Reglages{});
@@ -87,7 +64,7 @@ std::string developper_variables(std::string_view texte) {
             break;
         }
         const std::string_view nom = texte.substr(ouvre + 1, ferme - ouvre - 1);
-        const auto valeur = nom.empty() ? std::nullopt : variable_sans_casse(nom);
+        const auto valeur = nom.empty() ? std::nullopt : lire_variable_sans_casse(nom);
         if (valeur)
             sortie += *valeur;
         else

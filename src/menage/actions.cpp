@@ -12,6 +12,7 @@
 #include "menage/plateforme.hpp"
 #include "scan/arbre.hpp"
 #include "systeme/drapeaux.hpp"
+#include "systeme/systeme.hpp"
 
 namespace tolvex {
 namespace {
@@ -150,54 +151,6 @@ bool motif_universel(std::string_view motif) {
     return motif == "*.*" || (!motif.empty() && motif.find_first_not_of('*') == std::string_view::npos);
 }
 
-// A path as the system resolves it, lower-cased: '/' as a backslash, the
-// long-path prefix gone, doubled separators, "." and ".." resolved, trailing dots and
-// blanks of each name dropped (the system drops them too), no trailing
-// separator. A drive root gives "c:".
-std::string normaliser(std::string_view brut) {
-    std::string s(brut);
-    for (char& c : s)
-        if (c == '/') c = '\\';
-    std::string racine;
-    std::string_view reste = s;
-    auto prefixe = [&](std::string_view p) {
-        if (reste.size() < p.size() || !egal_ascii_sans_casse(reste.substr(0, p.size()), p)) return false;
-        reste.remove_prefix(p.size());
-        return true;
-    };
-    if (prefixe("\\\\?\\UNC\\") || prefixe("\\??\\UNC\\")) {
-        racine = "\\\\";
-    } else if (prefixe("\\\\?\\") || prefixe("\\\\.\\") || prefixe("\\??\\")) {
-    } else if (reste.starts_with("\\\\")) {
-        racine = "\\\\";
-        reste.remove_prefix(2);
-    }
-    if (racine.empty() && reste.size() >= 2 && reste[1] == ':') {
-        racine = std::string(reste.substr(0, 2));
-        reste.remove_prefix(2);
-    } else if (racine.empty() && reste.starts_with('\\')) {
-        racine = "\\";
-    }
-    std::vector<std::string_view> noms;
-    while (!reste.empty()) {
-        const std::size_t barre = reste.find('\\');
-        std::string_view nom = reste.substr(0, barre);
-        reste.remove_prefix(barre == std::string_view::npos ? reste.size() : barre + 1);
-        if (nom == "..") {
-            if (!noms.empty()) noms.pop_back();
-            continue;
-        }
-        while (!nom.empty() && (nom.back() == '.' || nom.back() == ' ')) nom.remove_suffix(1);
-        if (!nom.empty()) noms.push_back(nom);
-    }
-    std::string p = racine;
-    for (std::size_t i = 0; i < noms.size(); ++i) {
-        if (i > 0 || (!p.empty() && p.back() != '\\')) p += '\\';
-        p += noms[i];
-    }
-    return minuscules(p);
-}
-
 // The folder holding chemin, or nothing for a root or a bare name.
 std::optional<std::string> parent_de(std::string_view chemin) {
     std::string_view s = chemin;
@@ -219,7 +172,8 @@ Resultat<ResultatAction> depuis_execution(ResultatExecution e) {
 }
 
 std::string valeur_protegee(std::string_view nom, std::string_view suffixe = {}) {
-    const auto v = lire_variable(nom);
+    // Found as the catalogue's paths find it.
+    const auto v = lire_variable_sans_casse(nom);
     std::string s = v ? *v : std::string();
     while (!s.empty() && s.back() == '\\') s.pop_back();
     // An unset variable never matches, with or without its suffix.
@@ -280,9 +234,10 @@ Resultat<ResultatAction> supprimer(const Supprimer& s, std::string_view chemin, 
 }
 
 // The protected folders, normalised, each also as the folder it really is
-// when it exists.
+// when it exists: those the environment names, which anyone who starts the
+// program can change, and beside them those the system gives.
 std::vector<std::string> liste_protegee() {
-    const std::string valeurs[] = {
+    std::vector<std::string> valeurs = {
         valeur_protegee("WINDIR"),
         valeur_protegee("WINDIR", "\\system32"),
         valeur_protegee("ProgramFiles"),
@@ -295,6 +250,7 @@ std::vector<std::string> liste_protegee() {
         valeur_protegee("USERPROFILE", "\\desktop"),
         "c:\\users",
     };
+    for (auto& d : dossiers_du_systeme()) valeurs.push_back(std::move(d));
     std::vector<std::string> liste;
     for (const auto& v : valeurs) {
         if (v.empty()) continue;
@@ -321,6 +277,73 @@ std::optional<std::string> raison_protegee(std::string_view chemin, const Dossie
 }
 
 }  // namespace
+
+std::string normaliser(std::string_view brut) {
+    // Lower-cased first: a letter that lower-cases to ASCII (the Kelvin
+    // sign) must not make a drive or a prefix only on a second pass.
+    std::string s = minuscules(brut);
+    for (char& c : s)
+        if (c == '/') c = '\\';
+    std::string_view reste = s;
+    auto prefixe = [&](std::string_view p) {
+        if (!reste.starts_with(p)) return false;
+        reste.remove_prefix(p.size());
+        return true;
+    };
+    auto premier_nom = [&] {
+        const std::size_t barre = reste.find('\\');
+        const std::string_view nom = reste.substr(0, barre);
+        reste.remove_prefix(barre == std::string_view::npos ? reste.size() : barre + 1);
+        return nom;
+    };
+    auto lecteur = [&] { return reste.size() >= 2 && reste[1] == ':' && reste[0] != '\\'; };
+    bool partage = false;
+    std::string racine;
+    if (prefixe("\\\\?\\unc\\") || prefixe("\\??\\unc\\") || prefixe("\\\\.\\unc\\")) {
+        partage = true;
+    } else if (prefixe("\\\\?\\") || prefixe("\\\\.\\") || prefixe("\\??\\")) {
+        // A device or a volume named by itself, no drive: its name is the
+        // root, and the prefix stays so that it reads the same again.
+        if (!lecteur()) racine = "\\\\?\\" + std::string(premier_nom());
+    } else if (prefixe("\\\\")) {
+        partage = true;
+    }
+    if (partage) {
+        // The server and the share are the root, which ".." does not leave.
+        const std::string_view serveur = premier_nom();
+        const std::string_view nom_partage = premier_nom();
+        // A server "." or "?" spelled plainly would read as a prefix.
+        racine = serveur == "." || serveur == "?" ? "\\\\?\\unc\\" : "\\\\";
+        racine += serveur;
+        if (!nom_partage.empty()) (racine += '\\') += nom_partage;
+    } else if (racine.empty() && lecteur()) {
+        racine = std::string(reste.substr(0, 2));
+        reste.remove_prefix(2);
+    } else if (racine.empty() && reste.starts_with('\\')) {
+        racine = "\\";
+    }
+    std::vector<std::string_view> noms;
+    while (!reste.empty()) {
+        std::string_view nom = premier_nom();
+        if (nom == "..") {
+            if (!noms.empty()) noms.pop_back();
+            continue;
+        }
+        while (!nom.empty() && (nom.back() == '.' || nom.back() == ' ')) nom.remove_suffix(1);
+        if (!nom.empty()) noms.push_back(nom);
+    }
+    // Forms that would read as something else: a relative name holding a
+    // drive's colon, a rooted path beginning as the "\??\" prefix. A "."
+    // in front keeps them what they are.
+    if (racine.empty() && !noms.empty() && noms.front().size() >= 2 && noms.front()[1] == ':') racine = ".";
+    if (racine == "\\" && !noms.empty() && noms.front() == "??") racine = "\\.";
+    std::string p = racine;
+    for (const std::string_view nom : noms) {
+        if (!p.empty() && p != "\\") p += '\\';
+        p += nom;
+    }
+    return p;
+}
 
 std::int64_t limite_age(std::int64_t maintenant, std::uint32_t jours) {
     // jours up to 2^32 - 1 days does not fit in 64 bits of file time: compare

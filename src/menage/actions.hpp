@@ -52,6 +52,14 @@ Resultat<void> supprimer_fichier(std::string_view chemin, std::uint32_t attribut
 std::optional<std::string> refuser_dossier_protege(std::string_view chemin);
 std::optional<std::string> refuser_dossier_protege(std::string_view chemin, bool en_anglais);
 
+// chemin as the system resolves it, lower-cased, the form under which a
+// full wipe is judged: '/' as a backslash, the long-path and device
+// prefixes gone before a drive or a share, doubled separators, "." and ".."
+// resolved without climbing above the drive's or the share's root, trailing
+// dots and blanks of names dropped (the system drops them too), no trailing
+// separator; a drive root gives "c:". Normalising it again changes nothing.
+std::string normaliser(std::string_view chemin);
+
 // For the tests: when set, called with the path of each sub-folder the
 // walker is about to enter, after its parent was listed.
 extern std::function<void(const std::string&)> crochet_avant_entree;

@@ -31,12 +31,6 @@ bool est_fichier(const std::wstring& chemin) {
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::wstring dossier_windows() {
-    wchar_t tampon[MAX_PATH + 1];
-    const UINT n = GetWindowsDirectoryW(tampon, MAX_PATH + 1);
-    return n > 0 && n <= MAX_PATH ? std::wstring(tampon, n) : std::wstring();
-}
-
 std::vector<std::wstring> decouper(std::string_view liste) {
     std::vector<std::wstring> parties;
     std::size_t debut = 0;

@@ -62,8 +62,10 @@ const Noeud* trouver_noeud(const Noeud& arbre, std::string_view chemin) {
 }
 
 bool comparer_motif(std::string_view motif_brut, std::string_view nom_brut) {
-    const std::string motif = minuscules(motif_brut);
-    const std::string nom = minuscules(nom_brut);
+    // Folded alike: lower-casing each on its own gives a final sigma by its
+    // neighbours, which a star is not.
+    const std::string motif = replier_casse(motif_brut);
+    const std::string nom = replier_casse(nom_brut);
 
     std::vector<std::string_view> parties;
     std::string_view reste = motif;

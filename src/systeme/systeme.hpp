@@ -51,6 +51,14 @@ void ramener_instance();
 void montrer_fenetre(PoigneeFenetre fenetre);
 bool activer_privilege_sauvegarde();
 
+// The folders the system itself names, whatever the environment says: the
+// Windows folder, System32, both Program Files, ProgramData, and the
+// profile with its Documents, Desktop, AppData and Local AppData, as
+// Windows-style texts; one the system cannot give is left out. Outside
+// Windows only the Windows folder and its System32 stand in, from WINDIR,
+// else SystemRoot (names in any case), whichever holds a full path.
+std::vector<std::string> dossiers_du_systeme();
+
 // Ends the process at once with this code: no destructor, no exit handler,
 // and every other thread stopped where it stands.
 [[noreturn]] void terminer_processus(int code);

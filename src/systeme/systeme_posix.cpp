@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "commun/casse.hpp"
 #include "commun/chemin.hpp"
+#include "commun/environnement.hpp"
 #include "commun/erreur_systeme.hpp"
 #include "commun/fichier_natif_posix.hpp"
 #include "commun/lecteurs_posix.hpp"
@@ -152,6 +154,18 @@ Resultat<void> configurer_tache_demarrage(bool activer) {
 void montrer_fenetre(PoigneeFenetre) {}
 
 bool activer_privilege_sauvegarde() { return ::geteuid() == 0; }
+
+std::vector<std::string> dossiers_du_systeme() {
+    for (const char* nom : {"WINDIR", "SystemRoot"}) {
+        const auto v = lire_variable_sans_casse(nom);
+        // A value left unexpanded or led by a blank is no folder the
+        // system would give.
+        if (v && v->size() >= 3 && (*v)[1] == ':' && ((*v)[2] == '\\' || (*v)[2] == '/') &&
+            std::isalpha(static_cast<unsigned char>((*v)[0])))
+            return {*v, joindre_chemin(*v, "System32")};
+    }
+    return {};
+}
 
 void terminer_processus(int code) { ::_exit(code); }
 

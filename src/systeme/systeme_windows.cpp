@@ -198,6 +198,26 @@ bool activer_privilege_sauvegarde() {
     return GetLastError() == 0;
 }
 
+std::vector<std::string> dossiers_du_systeme() {
+    std::vector<std::string> dossiers;
+    // The program is not marked Terminal Server aware: on a session host
+    // the first may be a private folder of the user's.
+    for (const std::wstring& d : {dossier_windows(), dossier_windows_partage(), dossier_systeme()})
+        if (!d.empty()) dossiers.push_back(etroit(d));
+    static const KNOWNFOLDERID* const connus[] = {
+        &FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86, &FOLDERID_ProgramData,    &FOLDERID_Profile,
+        &FOLDERID_Documents,    &FOLDERID_Desktop,         &FOLDERID_RoamingAppData, &FOLDERID_LocalAppData,
+    };
+    for (const KNOWNFOLDERID* id : connus) {
+        PWSTR chemin = nullptr;
+        // Whether the folder exists now does not matter to its protection.
+        if (SUCCEEDED(SHGetKnownFolderPath(*id, KF_FLAG_DONT_VERIFY, nullptr, &chemin)) && chemin)
+            dossiers.push_back(etroit(chemin));
+        CoTaskMemFree(chemin);
+    }
+    return dossiers;
+}
+
 void terminer_processus(int code) {
     // Not ExitProcess: its DLL detach notifications would run the system
     // libraries' teardown next to threads it has just stopped mid-call.

@@ -41,6 +41,23 @@ TEST(Casse, Majuscules) {
     for (const auto& c : cas) EXPECT_EQ(majuscules(c.entree), c.attendu) << c.entree;
 }
 
+TEST(Casse, RepliSansContexte) {
+    // Every sigma folds to one letter, whatever surrounds it; the rest is
+    // the full lower-case mapping.
+    struct Cas {
+        const char* entree;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"ΟΔΟΣ", "οδοσ"}, {"οδος", "οδοσ"}, {"ΣΑ", "σα"}, {"*Σ", "*σ"},
+        {"İstanbul", "i\xCC\x87stanbul"}, {"C:\\ÉTÉ", "c:\\été"}, {"\xC3", "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(replier_casse(c.entree), c.attendu) << c.entree;
+        EXPECT_EQ(replier_casse(c.attendu), c.attendu) << c.entree;
+    }
+}
+
 TEST(Casse, AsciiSeulement) {
     EXPECT_EQ(minuscules_ascii("CACHEDIR.TAG É"), "cachedir.tag É");
     EXPECT_TRUE(egal_ascii_sans_casse("Target", "tARGET"));

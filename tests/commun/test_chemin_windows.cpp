@@ -33,3 +33,23 @@ TEST(CheminWindows, PrefixeLong) {
     EXPECT_EQ(chemin_depuis_natif(L"\\\\?\\C:\\Users"), "C:\\Users");
     EXPECT_EQ(joindre_chemin("C:\\", "Windows"), "C:\\Windows");
 }
+
+TEST(CheminWindows, PointPointResteSurSonLecteur) {
+    // A drive-relative path starts from the drive's current folder and
+    // climbs no higher than its root; a share's root holds the same way.
+    const std::filesystem::path avant = std::filesystem::current_path();
+    std::filesystem::current_path(L"C:\\windows\\system32");
+    struct Cas {
+        const char* entree;
+        const wchar_t* natif;
+    };
+    const Cas cas[] = {
+        {"C:..", L"\\\\?\\C:\\windows"},
+        {"C:..\\x", L"\\\\?\\C:\\windows\\x"},
+        {"c:..\\..\\..\\x", L"\\\\?\\C:\\x"},  // the current folder spells the drive
+        {"C:\\..\\..\\x", L"\\\\?\\C:\\x"},
+        {"\\\\serveur\\partage\\..\\..\\x", L"\\\\serveur\\partage\\x"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(chemin_natif(c.entree).wstring(), c.natif) << c.entree;
+    std::filesystem::current_path(avant);
+}

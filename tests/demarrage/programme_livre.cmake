@@ -29,7 +29,7 @@ if(NOT entetes MATCHES "\\.gnu_debuglink")
 endif()
 
 # DLLs that every Windows 10 and 11 installation has.
-set(permises ADVAPI32.dll D3DCOMPILER_47.dll GDI32.dll KERNEL32.dll SHELL32.dll
+set(permises ADVAPI32.dll D3DCOMPILER_47.dll GDI32.dll KERNEL32.dll ole32.dll SHELL32.dll
     USER32.dll WINHTTP.dll d3d11.dll dwmapi.dll msvcrt.dll)
 string(TOLOWER "${permises}" permises)
 string(REGEX MATCHALL "DLL Name: [^\n]+" noms "${entetes}")

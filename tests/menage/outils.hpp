@@ -52,6 +52,11 @@ std::string nom_doublure(std::string_view programme);
 // system folder.
 bool outils_systeme_remplacables();
 
+// Platform: whether the system names Program Files and the profile's
+// folders itself, so that they are protected with no variable set; the
+// POSIX stand-in names only the Windows folder.
+bool systeme_nomme_ses_dossiers();
+
 // Copies of the probe under other names in a folder put first on PATH for
 // the test's life.
 class Doublures {

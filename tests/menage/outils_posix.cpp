@@ -14,6 +14,8 @@ void fixer_ecriture(const fs::path& fichier, std::int64_t t) {
 
 bool outils_systeme_remplacables() { return true; }
 
+bool systeme_nomme_ses_dossiers() { return false; }
+
 char separateur_path() { return ':'; }
 std::string chemin_sonde() { return TOLVEX_SONDE; }
 std::string chemin_sonde_natif() { return TOLVEX_SONDE; }

@@ -18,6 +18,8 @@ void fixer_ecriture(const fs::path& fichier, std::int64_t t) {
 
 bool outils_systeme_remplacables() { return false; }
 
+bool systeme_nomme_ses_dossiers() { return true; }
+
 char separateur_path() { return ';'; }
 
 // The build gives a Unix path; under Wine, Z: is the Unix root.

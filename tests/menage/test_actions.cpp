@@ -47,7 +47,9 @@ TEST(Actions, RefusDesDossiersProteges) {
         {"C:\\Users\\Éloïse\\Downloads", nullptr},
         {"C:\\Users\\Éloïse\\AppData", nullptr},
         {"D:\\Users", nullptr},
-        {"C:\\Program Files (x86)", nullptr},
+        // Unset here; Windows itself names the folder all the same.
+        {"C:\\Program Files (x86)",
+         systeme_nomme_ses_dossiers() ? "dossier protégé (C:\\Program Files (x86))" : nullptr},
         // Spellings the system resolves to the same folders.
         {"C:/Windows", "dossier protégé (C:/Windows)"},
         {"C:\\\\Windows", "dossier protégé (C:\\\\Windows)"},

@@ -71,6 +71,21 @@ TEST(Suppression, MotifNeGardeQueLesFichiersQuiCorrespondentEtLesDossiers) {
     EXPECT_FALSE(existe(a.natif("s/t/x.dmp")));
 }
 
+TEST(Suppression, MotifEtNomRepliesDeLaMemeFacon) {
+    // A capital sigma lower-cases by what surrounds it: ending a name (ς)
+    // but not after a star (σ). Both sides fold alike all the same.
+    Arbre a;
+    a.fichier("ΟΔΟΣ", 1);
+    a.fichier("xς", 2);
+    a.fichier("ΣΑ", 4);
+    a.fichier("os", 8);
+    const auto r = appliquer_action(Supprimer{"*Σ", 0, 0}, a.chemin(), {});
+    ASSERT_TRUE(r.ok()) << r.erreur();
+    EXPECT_EQ(r.valeur(), (ResultatAction{"", 2, 3, 0}));
+    EXPECT_TRUE(existe(a.natif("ΣΑ")));
+    EXPECT_TRUE(existe(a.natif("os")));
+}
+
 TEST(Suppression, AgeAuBordDeLaLimite) {
     Arbre a;
     const std::int64_t limite = heure_fichier_actuelle() - 3 * un_jour;

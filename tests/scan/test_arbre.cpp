@@ -150,6 +150,9 @@ TEST(Arbre, ComparerMotif) {
         {"*ab", "b", false},         {"*b*b", "bb", true},          {"*b*b", "b", false},
         {"*É*", "été", true},        {"", "", true},                {"", "x", false},
         {"?", "a", false},           {"[a]", "a", false},
+        // Sigma folds the same in both, wherever it stands.
+        {"*Σ", "xΣ", true},          {"*σ", "ΟΔΟς", true},          {"ΟΔΟΣ*", "οδοσ.txt", true},
+        {"*ς*", "ΣΑ", true},         {"*Σ", "xs", false},
     };
     for (const Cas& c : cas) EXPECT_EQ(comparer_motif(c.motif, c.nom), c.resultat) << c.motif << " ~ " << c.nom;
 }
