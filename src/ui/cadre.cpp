@@ -212,9 +212,12 @@ void afficher_panneaux(Application& app) {
 
     ImGui::PushStyleColor(ImGuiCol_ChildBg, vers_imgui_vec(theme::fond_panneau));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(20, 16));
+    // A scroll area of its own per tab, so that each opens where it was left.
+    ImGui::PushID(app.onglet <= onglet_reglages ? app.onglet : onglet_bilan);
     ImGui::BeginChild("##central", ImVec2(0, 0), false, ImGuiWindowFlags_AlwaysUseWindowPadding);
     afficher_onglet(app);
     ImGui::EndChild();
+    ImGui::PopID();
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
 

@@ -4,8 +4,10 @@
 // layout has settled; and the Settings tab's rules on what is saved when.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -230,6 +232,48 @@ TEST_F(Onglets, LesEnTetesDeCeQuiAGrossiSontEntiersApresLAnalyseQuiLesMontre) {
     for (int c = 0; c < 4; ++c)
         EXPECT_GE(t->Columns[c].WidthGiven + 0.5f, largeur(ui::legende(entetes[c]))) << entetes[c];
     EXPECT_FALSE(fenetre_.trame_due());
+}
+
+TEST_F(Onglets, ChaqueOngletGardeSaPropreDefilement) {
+    const std::uint8_t onglets[] = {onglet_bilan, onglet_croissance, onglet_explorer,
+                                    onglet_catalogue, onglet_historique, onglet_reglages};
+    app_.reglages.commande_active = true;
+    // Enough culprits for the Overview to scroll too.
+    for (int i = 0; i < 12; ++i)
+        app_.etats.push_back(etat("Jeu " + std::to_string(i), "C:\\Jeux\\" + std::to_string(i), gio, Etat::Ok));
+    afficheur(860, 560);
+    // The pointer on the tab bar, as for a click on the tab.
+    const auto montrer = [&](std::uint8_t onglet) {
+        souris(20, 110);
+        app_.onglet = onglet;
+        demander_une_trame();
+        jusqu_au_repos();
+    };
+    // The Overview left at its top, every other tab scrolled with the
+    // wheel as far down as it goes.
+    std::vector<float> defilements;
+    for (std::uint8_t onglet : onglets) {
+        montrer(onglet);
+        const ImGuiWindow* w = central();
+        ASSERT_NE(w, nullptr);
+        if (onglet == onglet_bilan) {
+            ASSERT_GT(w->ScrollMax.y, 0) << "the Overview should scroll";
+        }
+        souris(w->Pos.x + w->Size.x / 2, w->Pos.y + w->Size.y / 2);
+        ImGui::GetIO().MouseWheel = onglet == onglet_bilan ? 0 : -50;
+        demander_une_trame();
+        jusqu_au_repos();
+        ImGui::GetIO().MouseWheel = 0;
+        defilements.push_back(central()->Scroll.y);
+    }
+    // A scroll to keep: some tabs go further down than others.
+    ASSERT_GT(*std::max_element(defilements.begin(), defilements.end()),
+              *std::min_element(defilements.begin(), defilements.end()));
+    // Each tab opens where it was left.
+    for (std::size_t i = 0; i < std::size(onglets); ++i) {
+        montrer(onglets[i]);
+        EXPECT_FLOAT_EQ(central()->Scroll.y, defilements[i]) << "tab " << int(onglets[i]);
+    }
 }
 
 TEST_F(Onglets, LeFilDArianeEnveloppeSansQueDeuxMorceauxSeCouvrent) {
