@@ -42,25 +42,16 @@ protected:
         TrameImGui::TearDown();
     }
 
-    // The height that afficher_barre_haute takes in the panel.
-    float hauteur_barre_haute(Application& app) {
-        float hauteur = 0;
+    // The height that a bar takes in the panel.
+    template <class Barre>
+    float hauteur(Barre barre, Application& app) {
+        float h = 0;
         trame_panneau([&] {
             const float haut = ImGui::GetCursorScreenPos().y;
-            afficher_barre_haute(app);
-            hauteur = ImGui::GetCursorScreenPos().y - haut;
+            barre(app);
+            h = ImGui::GetCursorScreenPos().y - haut;
         });
-        return hauteur;
-    }
-    // The height that afficher_barre_onglets takes in the panel.
-    float hauteur_barre_onglets(Application& app) {
-        float hauteur = 0;
-        trame_panneau([&] {
-            const float haut = ImGui::GetCursorScreenPos().y;
-            afficher_barre_onglets(app);
-            hauteur = ImGui::GetCursorScreenPos().y - haut;
-        });
-        return hauteur;
+        return h;
     }
 };
 
@@ -95,7 +86,7 @@ TEST_F(Trame, LaBarreDOngletsGardeLaHauteurDesOngletsAvecOuSansSelecteur) {
     for (const Cas& c : cas) {
         Application app = application(c.actifs, c.lecteur);
         // The tabs are 38 high and the bar has no inner margin above or below.
-        EXPECT_FLOAT_EQ(hauteur_barre_onglets(app), 38.0f) << c.quoi;
+        EXPECT_FLOAT_EQ(hauteur(afficher_barre_onglets, app), 38.0f) << c.quoi;
     }
 }
 
@@ -140,11 +131,11 @@ TEST_F(Trame, LaBarreHauteGardeSaHauteurQuandUneAnalyseCommenceEtFinit) {
                     std::lock_guard verrou(e.verrou_resultats);
                     e.resultats["C:"] = std::move(a);
                 }
-                const float hauteur = hauteur_barre_haute(app);
+                const float h = hauteur(afficher_barre_haute, app);
                 const std::string quoi = std::string(c.quoi) + (admin ? "" : ", no administrator rights") +
                                          (en ? " in English" : " in French");
-                if (!premiere) premiere = hauteur;
-                EXPECT_FLOAT_EQ(hauteur, *premiere) << quoi;
+                if (!premiere) premiere = h;
+                EXPECT_FLOAT_EQ(h, *premiere) << quoi;
             }
         }
     }
