@@ -2,7 +2,6 @@
 // and the restore-point choice, before anything is deleted.
 #include "ui/dialogue_menage.hpp"
 
-
 #include <imgui.h>
 
 #include "format/format.hpp"
