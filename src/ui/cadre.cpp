@@ -215,6 +215,12 @@ void afficher_panneaux(Application& app) {
     // A scroll area of its own per tab, so that each opens where it was left.
     ImGui::PushID(app.onglet <= onglet_reglages ? app.onglet : onglet_bilan);
     ImGui::BeginChild("##central", ImVec2(0, 0), false, ImGuiWindowFlags_AlwaysUseWindowPadding);
+    // ImGui keeps sending the wheel to the area it last scrolled until the
+    // pointer moves: not to another tab's, hidden now.
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.WheelingWindow && g.WheelingWindow->ParentWindow == g.CurrentWindow->ParentWindow &&
+        g.WheelingWindow != g.CurrentWindow)
+        g.WheelingWindow = nullptr;
     afficher_onglet(app);
     ImGui::EndChild();
     ImGui::PopID();

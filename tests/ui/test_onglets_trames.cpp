@@ -276,6 +276,36 @@ TEST_F(Onglets, ChaqueOngletGardeSaPropreDefilement) {
     }
 }
 
+TEST_F(Onglets, LaMoletteSuitLOngletMontreSansQueLaSourisBouge) {
+    for (int i = 0; i < 12; ++i)
+        app_.etats.push_back(etat("Jeu " + std::to_string(i), "C:\\Jeux\\" + std::to_string(i), gio, Etat::Ok));
+    afficheur(860, 560);
+    const auto molette = [&] {
+        ImGui::GetIO().MouseWheel = -3;
+        demander_une_trame();
+        jusqu_au_repos();
+        ImGui::GetIO().MouseWheel = 0;
+    };
+    app_.onglet = onglet_reglages;
+    jusqu_au_repos();
+    const ImGuiWindow* w = central();
+    ASSERT_NE(w, nullptr);
+    souris(w->Pos.x + w->Size.x / 2, w->Pos.y + w->Size.y / 2);
+    molette();
+    const float reglages = central()->Scroll.y;
+    ASSERT_GT(reglages, 0);
+    // A row's link changes the tab with the pointer where it was.
+    app_.onglet = onglet_bilan;
+    demander_une_trame();
+    jusqu_au_repos();
+    molette();
+    EXPECT_GT(central()->Scroll.y, 0) << "the Overview did not scroll";
+    app_.onglet = onglet_reglages;
+    demander_une_trame();
+    jusqu_au_repos();
+    EXPECT_FLOAT_EQ(central()->Scroll.y, reglages);
+}
+
 TEST_F(Onglets, LeFilDArianeEnveloppeSansQueDeuxMorceauxSeCouvrent) {
     struct Cas {
         std::vector<std::string> morceaux;
