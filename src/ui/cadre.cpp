@@ -69,6 +69,23 @@ TexteStyle texte_simple(std::string_view t, float taille, theme::Couleur couleur
     return TexteStyle{masquer_texte(std::string(t)), Famille::Proportionnelle, taille, couleur};
 }
 
+// The tallest the analysis block gets, running or not, with the lines
+// these rights and this mode can show: the top bar keeps that height, so
+// the panels below stay put when an analysis starts or ends.
+float hauteur_bloc_analyse(bool admin, bool demo) {
+    const float espacement = ImGui::GetStyle().ItemSpacing.y;
+    float bouton = 0;
+    {
+        PolicePoussee police(Famille::Proportionnelle, 14);
+        bouton = ImGui::GetFrameHeight();
+    }
+    const float ligne = mesurer(legende("A")).y + espacement;
+    const float en_cours = std::max(bouton, 18.0f) + espacement + mesurer(texte_gras("A")).y + ligne;
+    // The last analysis, its unreadable folders, the missing rights.
+    const int lignes = 1 + (demo ? 0 : 1) + (admin || demo ? 0 : 1);
+    return std::max(en_cours, bouton + ligne * static_cast<float>(lignes));
+}
+
 float largeur_barre_disponible() { return largeur_barre(ImGui::GetContentRegionAvail().x); }
 
 // Places the next item so that it ends at the right edge.
@@ -195,9 +212,18 @@ void afficher_panneaux(Application& app) {
 
     ImGui::PushStyleColor(ImGuiCol_ChildBg, vers_imgui_vec(theme::fond_panneau));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(20, 16));
+    // A scroll area of its own per tab, so that each opens where it was left.
+    ImGui::PushID(app.onglet <= onglet_reglages ? app.onglet : onglet_bilan);
     ImGui::BeginChild("##central", ImVec2(0, 0), false, ImGuiWindowFlags_AlwaysUseWindowPadding);
+    // ImGui keeps sending the wheel to the area it last scrolled until the
+    // pointer moves: not to another tab's, hidden now.
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.WheelingWindow && g.WheelingWindow->ParentWindow == g.CurrentWindow->ParentWindow &&
+        g.WheelingWindow != g.CurrentWindow)
+        g.WheelingWindow = nullptr;
     afficher_onglet(app);
     ImGui::EndChild();
+    ImGui::PopID();
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
 
@@ -273,6 +299,7 @@ void afficher_bloc_analyse(Application& app) {
     const VueBlocAnalyse v = vue_bloc_analyse(e, en);
 
     ImGui::BeginGroup();
+    const float haut = ImGui::GetCursorScreenPos().y;
     if (v.en_cours) {
         // Right to left: the button at the edge, the spinner before it.
         const float bouton = largeur_bouton(TexteStyle{v.bouton_arreter});
@@ -307,6 +334,8 @@ void afficher_bloc_analyse(Application& app) {
             afficher(t);
         }
     }
+    ImGuiWindow* fenetre = ImGui::GetCurrentWindow();
+    fenetre->DC.CursorMaxPos.y = std::max(fenetre->DC.CursorMaxPos.y, haut + hauteur_bloc_analyse(e.admin, e.demo));
     ImGui::EndGroup();
 }
 
@@ -356,7 +385,7 @@ RangeeOnglets afficher_barre_onglets(Application& app) {
     const std::vector<std::string> lecteurs = lecteurs_selecteur(app.reglages, app.lecteur);
     if (lecteurs.size() >= 2)
         lecteur_choisi = afficher_selecteur(app, lecteurs, fin_onglets, haut, hauteur_onglet, rangee, en);
-    // The row's height is the tabs' whatever the selector did with the cursor.    // The row's height is the tabs' whatever the selector did with the cursor.
+    // The row's height is the tabs' whatever the selector did with the cursor.
     fenetre->DC.CursorMaxPos.y = bas_onglets;
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, haut));
     ImGui::Dummy(ImVec2(0, hauteur_onglet));

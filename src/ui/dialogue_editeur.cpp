@@ -16,6 +16,7 @@
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
 #include "ui/champ_nombre.hpp"
+#include "ui/dialogue_place.hpp"
 #include "ui/styles.hpp"
 #include "ui/vue_catalogue.hpp"
 #include "ui/vue_editeur.hpp"
@@ -158,14 +159,12 @@ void editer_action(Action& action) {
 void afficher_editeur(Application& app) {
     if (!app.editeur.ouvert()) return;
     const TextesEditeur t = textes_editeur(app.editeur, anglais.load());
-    const ImGuiViewport* vue = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(vue->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(largeur_dialogue, 0), ImVec2(FLT_MAX, FLT_MAX));
+    // The title follows the mode and the language; the window keeps one identity.
+    const std::string titre = t.titre + "###editeur";
+    ui::placer_dialogue(titre.c_str(), largeur_dialogue, FLT_MAX);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, vers_imgui_vec(theme::fond_fenetre));
     bool ouvert = true;
     bool enregistrer = false, annuler = false;
-    // The title follows the mode and the language; the window keeps one identity.
-    const std::string titre = t.titre + "###editeur";
     if (ImGui::Begin(titre.c_str(), &ouvert,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize)) {

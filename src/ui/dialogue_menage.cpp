@@ -2,13 +2,12 @@
 // and the restore-point choice, before anything is deleted.
 #include "ui/dialogue_menage.hpp"
 
-#include <cfloat>
-
 #include <imgui.h>
 
 #include "format/format.hpp"
 #include "theme/theme.hpp"
 #include "ui/cadre.hpp"
+#include "ui/dialogue_place.hpp"
 #include "ui/styles.hpp"
 #include "ui/vue_menage.hpp"
 
@@ -80,14 +79,12 @@ void afficher_contenu(PlanMenage& plan, bool& confirme, bool& annule) {
 
 void afficher_dialogue_menage(Application& app) {
     if (!app.plan) return;
-    const ImGuiViewport* vue = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(vue->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(largeur_dialogue, 0), ImVec2(largeur_dialogue, FLT_MAX));
+    // The title changes with the language; the window keeps one identity.
+    const std::string titre = titre_dialogue_menage(anglais.load()) + "###menage";
+    ui::placer_dialogue(titre.c_str(), largeur_dialogue, largeur_dialogue);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, vers_imgui_vec(theme::fond_fenetre));
     bool ouvert = true;
     bool confirme = false, annule = false;
-    // The title changes with the language; the window keeps one identity.
-    const std::string titre = titre_dialogue_menage(anglais.load()) + "###menage";
     if (ImGui::Begin(titre.c_str(), &ouvert,
                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_AlwaysAutoResize))

@@ -208,6 +208,18 @@ Image lire_image(Moteur& m) {
     return image;
 }
 
+bool est_pression(UINT message) {
+    switch (message) {
+        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
+        case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string message_systeme(const char* quoi) {
     return std::string(quoi) + " (error " + std::to_string(GetLastError()) + ")";
 }
@@ -307,11 +319,15 @@ Resultat<void> executer_fenetre(const OptionsFenetre& options, const Createur& c
             }
             MsgWaitForMultipleObjectsEx(0, nullptr, attente, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         }
+        // The backend writes the button state as each message comes: a
+        // release taken in the same batch would undo its press before any
+        // frame saw it. A press therefore ends the batch.
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
             if (msg.message != wm_reveil) etat.signaler_evenement();
+            if (est_pression(msg.message)) break;
         }
         if (!etat.trame_due()) continue;
 

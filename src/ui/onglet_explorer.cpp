@@ -58,48 +58,10 @@ bool bouton_nu(const char* id, const TexteStyle& t, float largeur_max = 0) {
     return clic;
 }
 
-// The next item on the same line when it fits before the right edge,
-// otherwise on a new line.
-void suite_enveloppee(float largeur, float espacement) {
-    const float fin = ImGui::GetItemRectMax().x + espacement + largeur;
-    if (fin <= ImGui::GetCurrentWindow()->WorkRect.Max.x) ImGui::SameLine(0, espacement);
-}
-
 // Keeps the current cell at least largeur wide.
 void largeur_cellule(float debut_x, float largeur) {
     ImGuiWindow* w = ImGui::GetCurrentWindow();
     w->DC.CursorMaxPos.x = std::max(w->DC.CursorMaxPos.x, debut_x + largeur);
-}
-
-void afficher_fil_ariane(const std::string& chemin, const Noeud& montre, std::optional<std::string>& nouvelle_racine) {
-    const bool en = anglais.load();
-    constexpr float espacement = 2;
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(espacement, ImGui::GetStyle().ItemSpacing.y));
-    const std::vector<MorceauFil> morceaux = fil_ariane(chemin);
-    ImGui::BeginGroup();
-    for (std::size_t i = 0; i < morceaux.size(); ++i) {
-        ImGui::PushID(static_cast<int>(i));
-        const TexteStyle bouton = texte(morceaux[i].texte);
-        if (i > 0) {
-            const TexteStyle separateur = legende(" \u203A ");
-            suite_enveloppee(mesurer(separateur).x, espacement);
-            // On the caption's baseline rather than its top.
-            const float haut = ImGui::GetCursorPosY();
-            ImGui::SetCursorPosY(haut + (mesurer(bouton).y - mesurer(separateur).y) * 0.5f + 1);
-            afficher(separateur);
-            suite_enveloppee(mesurer(bouton).x, espacement);
-            ImGui::SetCursorPosY(haut);
-        }
-        if (bouton_nu("##morceau", bouton)) nouvelle_racine = morceaux[i].chemin;
-        ImGui::PopID();
-    }
-    const TexteStyle resume = legende(resume_dossier(montre, en));
-    suite_enveloppee(mesurer(resume).x, espacement);
-    const float haut = ImGui::GetCursorPosY();
-    ImGui::SetCursorPosY(haut + (mesurer(texte("C")).y - mesurer(resume).y) * 0.5f + 1);
-    afficher(resume);
-    ImGui::EndGroup();
-    ImGui::PopStyleVar();
 }
 
 void afficher_sous_dossiers(const std::vector<LigneSousDossier>& lignes, const TextesExplorateur& t,
@@ -189,6 +151,64 @@ void afficher_gros_fichiers(const std::vector<LigneGrosFichier>& lignes, const T
 }
 
 }  // namespace
+
+std::vector<PlaceFil> afficher_fil_ariane(const std::string& chemin, const Noeud& montre,
+                                          std::optional<std::string>& nouvelle_racine) {
+    const bool en = anglais.load();
+    constexpr float espacement = 2;
+    std::vector<PlaceFil> places;
+    const auto noter = [&] {
+        const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+        places.push_back({a.x, a.y, b.x, b.y});
+    };
+    const std::vector<MorceauFil> morceaux = fil_ariane(chemin);
+    const TexteStyle separateur = legende(" \u203A ");
+    const TexteStyle resume = legende(resume_dossier(montre, en));
+    const float largeur_separateur = mesurer(separateur).x;
+    // Every line as high as a piece; the smaller captions on its baseline
+    // rather than its top.
+    const float hauteur_ligne = mesurer(texte("C")).y;
+    const float decalage_legende = (hauteur_ligne - mesurer(separateur).y) * 0.5f + 1;
+    const float gauche = ImGui::GetCursorScreenPos().x;
+    const float droite = ImGui::GetCurrentWindow()->WorkRect.Max.x;
+    float haut = ImGui::GetCursorScreenPos().y;
+    float x = gauche;
+    // Where an item largeur wide goes: after the previous one when it
+    // fits before the right edge, otherwise at the start of the next line.
+    const auto placer = [&](float largeur) {
+        if (x > gauche && x + espacement + largeur > droite) {
+            x = gauche;
+            haut += hauteur_ligne + ImGui::GetStyle().ItemSpacing.y;
+        }
+        if (x > gauche) x += espacement;
+    };
+    ImGui::BeginGroup();
+    for (std::size_t i = 0; i < morceaux.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const TexteStyle bouton = texte(morceaux[i].texte);
+        const float avant = i > 0 ? largeur_separateur + espacement : 0;
+        // A piece wider than a line is cut; it keeps its separator in front.
+        const float largeur = std::min(mesurer(bouton).x, std::max(1.0f, droite - gauche - avant));
+        placer(avant + largeur);
+        if (i > 0) {
+            ImGui::SetCursorScreenPos(ImVec2(x, haut + decalage_legende));
+            afficher(separateur);
+            noter();
+            x += avant;
+        }
+        ImGui::SetCursorScreenPos(ImVec2(x, haut));
+        if (bouton_nu("##morceau", bouton, largeur)) nouvelle_racine = morceaux[i].chemin;
+        noter();
+        x += largeur;
+        ImGui::PopID();
+    }
+    placer(mesurer(resume).x);
+    ImGui::SetCursorScreenPos(ImVec2(x, haut + decalage_legende));
+    afficher(resume);
+    noter();
+    ImGui::EndGroup();
+    return places;
+}
 
 void afficher_onglet_explorer(Application& app) {
     const bool en = anglais.load();

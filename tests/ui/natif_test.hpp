@@ -7,5 +7,9 @@ namespace tolvex::ui {
 bool affichage_disponible();
 // The handle that the runner gives: the HWND titled "Tolvex" on Windows, none elsewhere.
 void verifier_poignee(void* poignee);
+// Puts the pointer at (x, y) of the window's inner area, then posts a move,
+// a left press and its release to the window, all before its next frame.
+// False where there is no message queue to post to (GLFW's windows).
+bool poster_clic_rapide(void* poignee, int x, int y);
 
 }  // namespace tolvex::ui

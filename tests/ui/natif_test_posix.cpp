@@ -13,4 +13,6 @@ bool affichage_disponible() {
 
 void verifier_poignee(void* poignee) { EXPECT_EQ(poignee, nullptr); }
 
+bool poster_clic_rapide(void*, int, int) { return false; }
+
 }  // namespace tolvex::ui

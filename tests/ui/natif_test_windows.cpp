@@ -21,4 +21,20 @@ void verifier_poignee(void* poignee) {
     EXPECT_EQ(FindWindowW(nullptr, L"Tolvex"), static_cast<HWND>(poignee));
 }
 
+bool poster_clic_rapide(void* poignee, int x, int y) {
+    const auto hwnd = static_cast<HWND>(poignee);
+    POINT ecran{x, y};
+    EXPECT_TRUE(ClientToScreen(hwnd, &ecran));
+    EXPECT_TRUE(SetCursorPos(ecran.x, ecran.y));
+    POINT lu{};
+    EXPECT_TRUE(GetCursorPos(&lu));
+    EXPECT_EQ(lu.x, ecran.x);
+    EXPECT_EQ(lu.y, ecran.y);
+    const LPARAM position = MAKELPARAM(x, y);
+    EXPECT_TRUE(PostMessageW(hwnd, WM_MOUSEMOVE, 0, position));
+    EXPECT_TRUE(PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, position));
+    EXPECT_TRUE(PostMessageW(hwnd, WM_LBUTTONUP, 0, position));
+    return true;
+}
+
 }  // namespace tolvex::ui

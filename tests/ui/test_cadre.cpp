@@ -3,6 +3,8 @@
 // covers a tab, and the message strip that keeps its close button.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
+#include "analyse/analyses.hpp"
 #include "commun/chemin.hpp"
 #include "systeme/drapeaux.hpp"
 #include "trame_imgui.hpp"
@@ -25,19 +28,30 @@ const auto* const donnees = ::testing::AddGlobalTestEnvironment(new test::Donnee
 class Trame : public test::TrameImGui {
 protected:
     void TearDown() override {
+        EtatAnalyses& e = etat_analyses();
+        e.en_cours.store(false);
+        {
+            std::lock_guard verrou(e.verrou_file);
+            e.file_attente.clear();
+        }
+        {
+            std::lock_guard verrou(e.verrou_resultats);
+            e.resultats.clear();
+        }
         anglais.store(false);
         TrameImGui::TearDown();
     }
 
-    // The height that afficher_barre_onglets takes in the panel.
-    float hauteur_barre_onglets(Application& app) {
-        float hauteur = 0;
+    // The height that a bar takes in the panel.
+    template <class Barre>
+    float hauteur(Barre barre, Application& app) {
+        float h = 0;
         trame_panneau([&] {
             const float haut = ImGui::GetCursorScreenPos().y;
-            afficher_barre_onglets(app);
-            hauteur = ImGui::GetCursorScreenPos().y - haut;
+            barre(app);
+            h = ImGui::GetCursorScreenPos().y - haut;
         });
-        return hauteur;
+        return h;
     }
 };
 
@@ -72,7 +86,58 @@ TEST_F(Trame, LaBarreDOngletsGardeLaHauteurDesOngletsAvecOuSansSelecteur) {
     for (const Cas& c : cas) {
         Application app = application(c.actifs, c.lecteur);
         // The tabs are 38 high and the bar has no inner margin above or below.
-        EXPECT_FLOAT_EQ(hauteur_barre_onglets(app), 38.0f) << c.quoi;
+        EXPECT_FLOAT_EQ(hauteur(afficher_barre_onglets, app), 38.0f) << c.quoi;
+    }
+}
+
+TEST_F(Trame, LaBarreHauteGardeSaHauteurQuandUneAnalyseCommenceEtFinit) {
+    enum class Moment { AvantLaPremiere, EnCours, EnCoursAvecFile, Finie };
+    struct Cas {
+        Moment moment;
+        const char* quoi;
+    };
+    const Cas cas[] = {
+        {Moment::AvantLaPremiere, "no analysis yet"},
+        {Moment::EnCours, "an analysis running"},
+        {Moment::EnCoursAvecFile, "an analysis running, two drives waiting"},
+        {Moment::Finie, "the analysis done, with unreadable folders"},
+    };
+    afficheur(860, 560);
+    for (bool admin : {true, false}) {
+        for (bool en : {false, true}) {
+            anglais.store(en);
+            Application app = application({"C:"}, "C:");
+            app.admin = admin;
+            {
+                std::lock_guard verrou(etat_analyses().verrou_resultats);
+                etat_analyses().resultats.clear();
+            }
+            std::optional<float> premiere;
+            for (const Cas& c : cas) {
+                EtatAnalyses& e = etat_analyses();
+                e.en_cours.store(c.moment == Moment::EnCours || c.moment == Moment::EnCoursAvecFile);
+                {
+                    std::lock_guard verrou(e.verrou_lecteur);
+                    e.lecteur_en_cours = "C:";
+                }
+                {
+                    std::lock_guard verrou(e.verrou_file);
+                    e.file_attente.clear();
+                    if (c.moment == Moment::EnCoursAvecFile) e.file_attente = {"D:", "E:"};
+                }
+                if (c.moment == Moment::Finie) {
+                    Analyse a;
+                    a.illisibles = 12;
+                    std::lock_guard verrou(e.verrou_resultats);
+                    e.resultats["C:"] = std::move(a);
+                }
+                const float h = hauteur(afficher_barre_haute, app);
+                const std::string quoi = std::string(c.quoi) + (admin ? "" : ", no administrator rights") +
+                                         (en ? " in English" : " in French");
+                if (!premiere) premiere = h;
+                EXPECT_FLOAT_EQ(h, *premiere) << quoi;
+            }
+        }
     }
 }
 

@@ -112,6 +112,52 @@ TEST(Fenetre, AttendReveilleAnnuleCaptureEtFerme) {
     EXPECT_EQ(milieu[3], 255);
 }
 
+namespace {
+
+struct Clics {
+    int compte = 0;
+    bool poste = false;
+};
+
+// One button over the whole window; a quick click posted once the layout
+// has settled, then frames for a while.
+class Bouton : public Application {
+public:
+    explicit Bouton(Clics& c) : c_(c) {}
+    void mettre_a_jour(Fenetre& f) override {
+        const ImGuiViewport* vue = ImGui::GetMainViewport();
+        ImGui::SetNextWindowPos(vue->Pos);
+        ImGui::SetNextWindowSize(vue->Size);
+        ImGui::Begin("##bouton", nullptr, ImGuiWindowFlags_NoDecoration);
+        if (ImGui::Button("Cliquer", ImGui::GetContentRegionAvail())) ++c_.compte;
+        ImGui::End();
+        if (++trames_ == 5)
+            c_.poste = poster_clic_rapide(f.poignee_native(), static_cast<int>(vue->Size.x / 2),
+                                          static_cast<int>(vue->Size.y / 2));
+        if (trames_ >= 40 || (trames_ == 5 && !c_.poste)) f.fermer();
+        f.rafraichir_dans(10ms);
+    }
+
+private:
+    Clics& c_;
+    int trames_ = 0;
+};
+
+}  // namespace
+
+TEST(Fenetre, UnePressionEtSonRelachementArrivesEnsembleFontUnClic) {
+    if (!affichage_disponible()) GTEST_SKIP() << "no display";
+    Clics c;
+    OptionsFenetre options;
+    options.position = std::pair{40, 40};
+    options.largeur = options.largeur_min = 400;
+    options.hauteur = options.hauteur_min = 300;
+    const auto resultat = executer_fenetre(options, [&](const ContexteCreation&) { return std::make_unique<Bouton>(c); });
+    ASSERT_TRUE(resultat.ok()) << resultat.erreur();
+    if (!c.poste) GTEST_SKIP() << "no message queue to post the click to";
+    EXPECT_EQ(c.compte, 1);
+}
+
 TEST(Fenetre, SansApplicationUneErreur) {
     if (!affichage_disponible()) GTEST_SKIP() << "no display";
     OptionsFenetre options;

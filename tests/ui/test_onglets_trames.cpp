@@ -4,8 +4,10 @@
 // layout has settled; and the Settings tab's rules on what is saved when.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +24,7 @@
 #include "ui/boucle.hpp"
 #include "ui/cadre.hpp"
 #include "ui/mise_en_page.hpp"
+#include "ui/onglets.hpp"
 #include "ui/styles.hpp"
 
 using namespace tolvex;
@@ -229,6 +232,145 @@ TEST_F(Onglets, LesEnTetesDeCeQuiAGrossiSontEntiersApresLAnalyseQuiLesMontre) {
     for (int c = 0; c < 4; ++c)
         EXPECT_GE(t->Columns[c].WidthGiven + 0.5f, largeur(ui::legende(entetes[c]))) << entetes[c];
     EXPECT_FALSE(fenetre_.trame_due());
+}
+
+TEST_F(Onglets, ChaqueOngletGardeSaPropreDefilement) {
+    const std::uint8_t onglets[] = {onglet_bilan, onglet_croissance, onglet_explorer,
+                                    onglet_catalogue, onglet_historique, onglet_reglages};
+    app_.reglages.commande_active = true;
+    // Enough culprits for the Overview to scroll too.
+    for (int i = 0; i < 12; ++i)
+        app_.etats.push_back(etat("Jeu " + std::to_string(i), "C:\\Jeux\\" + std::to_string(i), gio, Etat::Ok));
+    afficheur(860, 560);
+    // The pointer on the tab bar, as for a click on the tab.
+    const auto montrer = [&](std::uint8_t onglet) {
+        souris(20, 110);
+        app_.onglet = onglet;
+        demander_une_trame();
+        jusqu_au_repos();
+    };
+    // The Overview left at its top, every other tab scrolled with the
+    // wheel as far down as it goes.
+    std::vector<float> defilements;
+    for (std::uint8_t onglet : onglets) {
+        montrer(onglet);
+        const ImGuiWindow* w = central();
+        ASSERT_NE(w, nullptr);
+        if (onglet == onglet_bilan) {
+            ASSERT_GT(w->ScrollMax.y, 0) << "the Overview should scroll";
+        }
+        souris(w->Pos.x + w->Size.x / 2, w->Pos.y + w->Size.y / 2);
+        ImGui::GetIO().MouseWheel = onglet == onglet_bilan ? 0 : -50;
+        demander_une_trame();
+        jusqu_au_repos();
+        ImGui::GetIO().MouseWheel = 0;
+        defilements.push_back(central()->Scroll.y);
+    }
+    // A scroll to keep: some tabs go further down than others.
+    ASSERT_GT(*std::max_element(defilements.begin(), defilements.end()),
+              *std::min_element(defilements.begin(), defilements.end()));
+    // Each tab opens where it was left.
+    for (std::size_t i = 0; i < std::size(onglets); ++i) {
+        montrer(onglets[i]);
+        EXPECT_FLOAT_EQ(central()->Scroll.y, defilements[i]) << "tab " << int(onglets[i]);
+    }
+}
+
+TEST_F(Onglets, LaMoletteSuitLOngletMontreSansQueLaSourisBouge) {
+    for (int i = 0; i < 12; ++i)
+        app_.etats.push_back(etat("Jeu " + std::to_string(i), "C:\\Jeux\\" + std::to_string(i), gio, Etat::Ok));
+    afficheur(860, 560);
+    const auto molette = [&] {
+        ImGui::GetIO().MouseWheel = -3;
+        demander_une_trame();
+        jusqu_au_repos();
+        ImGui::GetIO().MouseWheel = 0;
+    };
+    app_.onglet = onglet_reglages;
+    jusqu_au_repos();
+    const ImGuiWindow* w = central();
+    ASSERT_NE(w, nullptr);
+    souris(w->Pos.x + w->Size.x / 2, w->Pos.y + w->Size.y / 2);
+    molette();
+    const float reglages = central()->Scroll.y;
+    ASSERT_GT(reglages, 0);
+    // A row's link changes the tab with the pointer where it was.
+    app_.onglet = onglet_bilan;
+    demander_une_trame();
+    jusqu_au_repos();
+    molette();
+    EXPECT_GT(central()->Scroll.y, 0) << "the Overview did not scroll";
+    app_.onglet = onglet_reglages;
+    demander_une_trame();
+    jusqu_au_repos();
+    EXPECT_FLOAT_EQ(central()->Scroll.y, reglages);
+}
+
+TEST_F(Onglets, LeFilDArianeEnveloppeSansQueDeuxMorceauxSeCouvrent) {
+    struct Cas {
+        std::vector<std::string> morceaux;
+        const char* quoi;
+    };
+    std::vector<std::string> moyens;
+    for (int i = 0; i < 14; ++i) moyens.push_back("Dossier numéro " + std::to_string(i) + " des archives");
+    const Cas cas[] = {
+        {moyens, "many pieces of middling length"},
+        {{"Projets", std::string(300, 'p'), "sous", "encore"}, "one piece longer than a line"},
+    };
+    // The smallest window less the central panel's margins.
+    constexpr float largeur = 860 - 40;
+    afficheur(largeur, 560);
+    const Noeud montre = dossier("feuille", 3 * gio);
+    const auto centre = [](const PlaceFil& p) { return (p.haut + p.bas) / 2; };
+    // Where the summary sits beside the last piece of a path on one line.
+    float centre_resume_seul = 0;
+    {
+        std::optional<std::string> nouvelle_racine;
+        std::vector<PlaceFil> p;
+        trame_panneau([&] { p = afficher_fil_ariane("C:\\Donnees", montre, nouvelle_racine); });
+        ASSERT_EQ(p.size(), 4u);
+        centre_resume_seul = centre(p[3]) - centre(p[2]);
+    }
+    for (bool en : {false, true}) {
+        anglais.store(en);
+        for (const Cas& c : cas) {
+            const std::string quoi = std::string(c.quoi) + (en ? " in English" : " in French");
+            std::string chemin = "C:";
+            for (const std::string& m : c.morceaux) chemin += "\\" + m;
+            std::optional<std::string> nouvelle_racine;
+            std::vector<PlaceFil> p;
+            trame_panneau([&] { p = afficher_fil_ariane(chemin, montre, nouvelle_racine); });
+            // The drive, each piece after its separator, then the summary.
+            ASSERT_EQ(p.size(), 1 + 2 * c.morceaux.size() + 1) << quoi;
+            const float bord = fenetre("##essai")->WorkRect.Max.x;
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                EXPECT_LE(p[i].droite, bord + 0.5f) << quoi << " item " << i;
+                for (std::size_t j = 0; j < i; ++j) {
+                    const bool couvre = p[i].gauche < p[j].droite - 0.5f && p[j].gauche < p[i].droite - 0.5f &&
+                                        p[i].haut < p[j].bas - 0.5f && p[j].haut < p[i].bas - 0.5f;
+                    EXPECT_FALSE(couvre) << quoi << ": items " << j << " and " << i;
+                }
+            }
+            // Each separator level with the piece after it, as on the first line.
+            const float decalage = centre(p[1]) - centre(p[2]);
+            int lignes = 1;
+            for (std::size_t i = 1; i + 1 < p.size(); i += 2) {
+                EXPECT_NEAR(centre(p[i]) - centre(p[i + 1]), decalage, 0.5f) << quoi << " separator " << i;
+                // A piece is on the line of the one before it, or starts the next.
+                if (p[i + 1].haut >= p[i - 1].bas) {
+                    ++lignes;
+                } else {
+                    EXPECT_NEAR(p[i + 1].haut, p[i - 1].haut, 0.5f) << quoi << " piece " << i + 1;
+                }
+            }
+            EXPECT_GE(lignes, 2) << quoi << ": the path should not fit on one line";
+            // Beside the last piece, the summary sits as on a one-line path.
+            const PlaceFil& dernier = p[p.size() - 2];
+            if (p.back().haut < dernier.bas) {
+                EXPECT_NEAR(centre(p.back()) - centre(dernier), centre_resume_seul, 0.5f) << quoi;
+            }
+        }
+    }
 }
 
 namespace {
