@@ -50,8 +50,12 @@ Application initialiser_application(std::shared_ptr<FenetresPartagees> fenetres,
     Application app;
     app.fenetres = std::move(fenetres);
     retirer_temporaires_abandonnes();
-    app.catalogue = charger_catalogue();
-    app.reglages = charger_reglages();
+    ChargementCatalogue catalogue = charger_catalogue_detaille();
+    app.catalogue = std::move(catalogue.catalogue);
+    if (catalogue.illisible) app.suivi_catalogue = {FichierPerso{app.catalogue.perso, app.catalogue.masques}, true};
+    ChargementReglages reglages = charger_reglages_detaille();
+    app.reglages = std::move(reglages.reglages);
+    if (reglages.illisible) app.suivi_reglages = {app.reglages, true};
     app.lecteur = options.lecteur;
     recharger_historique(app);
     app.racine = options.explorer ? *options.explorer : fmt::format("{}\\", app.lecteur);

@@ -468,3 +468,38 @@ TEST_F(OngletReglages, FilDAlerteQuiNePeutDemarrer) {
     EXPECT_TRUE(ligne->texte.starts_with("échec : l'envoi n'a pas pu démarrer (")) << ligne->texte;
     EXPECT_EQ(ligne->couleur, theme::danger);
 }
+
+TEST_F(OngletReglages, FilDAlerteEtFenetreEnregistrentEnsembleSansRienPerdre) {
+    (void)prendre_avis();
+    // Every channel gets through at once: the alert thread records the date.
+    ServicesAlertes passe;
+    passe.lancer = [](std::string_view, const std::vector<std::string>&) {
+        return Resultat<ExecutionBrute>(ExecutionBrute{});
+    };
+    Reglages fichier;
+    // A letter of no drive, so that nothing is analysed.
+    fichier.lecteurs = {{"M:", true, 10, std::nullopt}};
+    fichier.commande_active = true;
+    fichier.commande = "echo {lecteur}";
+    int perdues = 0, changements_perdus = 0;
+    for (int tour = 0; tour < 1000; ++tour) {
+        ASSERT_TRUE(enregistrer_reglages(fichier));
+        Application app = application(fichier);
+        // The window's change: a threshold dragged.
+        app.reglages.lecteurs[0].seuil_go = 100 + static_cast<std::uint64_t>(tour);
+        std::thread alerte([&] { traiter_alertes(fichier, {Alerte{"M:", 3, 10}}, passe); });
+        enregistrer_reglages_onglet(app);
+        alerte.join();
+        ASSERT_FALSE(app.message) << *app.message;
+
+        const ChargementReglages lu = charger_reglages_detaille();
+        ASSERT_FALSE(lu.illisible);
+        ASSERT_EQ(lu.reglages.lecteurs.size(), 1u);
+        if (!lu.reglages.lecteurs[0].derniere_alerte) ++perdues;
+        if (lu.reglages.lecteurs[0].seuil_go != 100 + static_cast<std::uint64_t>(tour)) ++changements_perdus;
+    }
+    EXPECT_EQ(perdues, 0);
+    EXPECT_EQ(changements_perdus, 0);
+    // No save ever found a damaged file to keep aside.
+    EXPECT_TRUE(prendre_avis().empty());
+}
