@@ -254,7 +254,9 @@ Reglages reporter_changements(const Reglages& base, const Reglages& copie, Regla
                                                           seuil_par_defaut(espace_disque(c.lettre).second), {}};
         const auto f = chercher(fichier.lecteurs, c.lettre);
         if (f == fichier.lecteurs.end()) {
-            fichier.lecteurs.push_back({c.lettre, c.actif, c.seuil_go, std::nullopt});
+            // An entry the user did not touch (drive C: of the defaults) stays out.
+            if (c.actif != avant.actif || c.seuil_go != avant.seuil_go)
+                fichier.lecteurs.push_back({c.lettre, c.actif, c.seuil_go, std::nullopt});
             continue;
         }
         reporter(f->actif, avant.actif, c.actif);

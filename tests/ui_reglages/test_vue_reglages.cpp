@@ -503,3 +503,52 @@ TEST_F(OngletReglages, FilDAlerteEtFenetreEnregistrentEnsembleSansRienPerdre) {
     // No save ever found a damaged file to keep aside.
     EXPECT_TRUE(prendre_avis().empty());
 }
+
+TEST_F(OngletReglages, FichierIllisibleAuDemarrageJamaisRemplaceParLesDefauts) {
+    // Held at start (a folder in its place stands in for a file that cannot be read).
+    std::filesystem::create_directories(std::filesystem::path(fichier_reglages()) / "dedans");
+    Application app = initialiser_application(std::make_shared<FenetresPartagees>(),
+                                              OptionsDemarrage{"M:", std::nullopt, std::nullopt, false, 0});
+    const Reglages defauts = app.reglages;
+    ASSERT_EQ(defauts.langue, "auto");
+
+    // A change while it is still held: not saved, said so with the system's message.
+    app.reglages.langue = "en";
+    enregistrer_reglages_onglet(app);
+    ASSERT_TRUE(app.message);
+    EXPECT_TRUE(app.message->starts_with("Réglages non enregistrés : ")) << *app.message;
+    EXPECT_GT(app.message->size(), std::string("Réglages non enregistrés : ").size());
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(fichier_reglages()) / "dedans"));
+
+    // Let go of, with the user's drives, thresholds and channels; the
+    // notification area's check reads it meanwhile.
+    std::filesystem::remove_all(fichier_reglages());
+    std::ofstream(fichier_reglages(), std::ios::binary) << R"({"lecteurs": [
+        {"lettre": "M:", "actif": true, "seuil_go": 77, "derniere_alerte": "2025-05-01T10:00:00+02:00"},
+        {"lettre": "N:", "actif": false, "seuil_go": 33}
+    ], "intervalle_analyse_jours": 3, "ntfy": true, "ntfy_url": "https://ntfy.example/sujet",
+       "commande_active": true, "commande": "echo {lecteur}"})";
+    (void)charger_reglages();
+
+    // The next change: the window takes the file, the user's changes on top.
+    app.message.reset();
+    app.reglages.intervalle_analyse_jours = 9;
+    app.reglages.lecteurs.push_back({"N:", true, 33, std::nullopt});  // ticked in the tab
+    enregistrer_reglages_onglet(app);
+    EXPECT_FALSE(app.message) << *app.message;
+    const Reglages relu = charger_reglages();
+    EXPECT_EQ(relu.lecteurs, (std::vector<ReglageLecteur>{{"M:", true, 77, "2025-05-01T10:00:00+02:00"},
+                                                          {"N:", true, 33, std::nullopt}}));
+    EXPECT_EQ(relu.intervalle_analyse_jours, 9u);
+    EXPECT_EQ(relu.langue, "en");
+    EXPECT_TRUE(relu.ntfy);
+    EXPECT_EQ(relu.ntfy_url, "https://ntfy.example/sujet");
+    EXPECT_EQ(relu.commande, "echo {lecteur}");
+    EXPECT_EQ(app.reglages, relu);
+
+    // From then on the window's copy is the file's: a change is saved as usual.
+    app.reglages.lecteurs[0].seuil_go = 80;
+    enregistrer_reglages_onglet(app);
+    EXPECT_EQ(charger_reglages().lecteurs[0].seuil_go, 80u);
+    EXPECT_EQ(charger_reglages().intervalle_analyse_jours, 9u);
+}
