@@ -90,8 +90,11 @@ bool recharger_historique(Application& app) {
     }
     const bool meme_lecteur = app.empreinte_historique && app.lecteur_historique == app.lecteur;
     bool change = false;
+    // The stamp is taken before the file is read: a reading appended in
+    // between was read under the stamp before it, and is not added again.
     if (remis && meme_lecteur && *app.empreinte_historique == remis->avant) {
-        app.releves.push_back(std::move(remis->releve));
+        if (app.releves.empty() || app.releves.back().date != remis->releve.date)
+            app.releves.push_back(std::move(remis->releve));
         if (app.releves.size() > max_releves)
             app.releves.erase(app.releves.begin(), app.releves.end() - static_cast<std::ptrdiff_t>(max_releves));
         app.empreinte_historique = remis->apres;

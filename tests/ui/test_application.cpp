@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "aide/analyse_publiee.hpp"
 #include "aide/donnees_temp.hpp"
@@ -379,4 +383,41 @@ TEST(Application, ReleveRemisAjouteSansRelireLeFichier) {
     EXPECT_FALSE(recharger_historique(app));
     std::lock_guard verrou(etat_analyses().verrou_remis);
     EXPECT_EQ(etat_analyses().releves_remis.count("L:"), 1u);
+}
+
+TEST(Application, ReleveRemisJamaisAjouteDeuxFois) {
+    // The worker appends and hands over while the window reloads: a reading
+    // the window has already read from the file must not come in again.
+    Application app;
+    app.lecteur = "R:";
+    std::atomic<bool> fini{false};
+    std::thread ouvrier([&] {
+        for (int i = 0; i < 3000; ++i) {
+            Releve r = releve_date(i % 28 + 1);
+            r.date = fmt::format("2026-11-{:02}T{:02}:{:02}:00+01:00", i / 600 + 1, i / 60 % 10, i % 60);
+            remettre("R:", r);
+        }
+        fini = true;
+    });
+    int doubles = 0;
+    const auto compter_doubles = [&] {
+        std::set<std::string> dates;
+        for (const Releve& r : app.releves)
+            if (!dates.insert(r.date).second) ++doubles;
+    };
+    while (!fini.load()) {
+        // Another drive and back, as the drive selector does: the file is
+        // read again, then the next hand-over is taken.
+        app.lecteur = "S:";
+        recharger_historique(app);
+        app.lecteur = "R:";
+        recharger_historique(app);
+        recharger_historique(app);
+        compter_doubles();
+    }
+    ouvrier.join();
+    recharger_historique(app);
+    compter_doubles();
+    EXPECT_EQ(doubles, 0);
+    EXPECT_EQ(app.releves, charger_historique("R:"));
 }
