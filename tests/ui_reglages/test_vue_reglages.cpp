@@ -505,6 +505,8 @@ TEST_F(OngletReglages, FilDAlerteEtFenetreEnregistrentEnsembleSansRienPerdre) {
 }
 
 TEST_F(OngletReglages, FichierIllisibleAuDemarrageJamaisRemplaceParLesDefauts) {
+    // C: of the defaults has an analysis already: nothing is walked.
+    AnalysePubliee deja("C:");
     // Held at start (a folder in its place stands in for a file that cannot be read).
     std::filesystem::create_directories(std::filesystem::path(fichier_reglages()) / "dedans");
     Application app = initialiser_application(std::make_shared<FenetresPartagees>(),
@@ -551,4 +553,46 @@ TEST_F(OngletReglages, FichierIllisibleAuDemarrageJamaisRemplaceParLesDefauts) {
     enregistrer_reglages_onglet(app);
     EXPECT_EQ(charger_reglages().lecteurs[0].seuil_go, 80u);
     EXPECT_EQ(charger_reglages().intervalle_analyse_jours, 9u);
+}
+
+TEST_F(OngletReglages, FichierIllisibleAttenduUneFoisParEtat) {
+    AnalysePubliee deja("C:");
+    const std::filesystem::path fichier = fichier_reglages();
+    const auto rendre = [&](bool lisible) {
+        std::filesystem::remove_all(fichier);
+        if (lisible)
+            std::ofstream(fichier, std::ios::binary) << R"({"lecteurs": [{"lettre": "M:", "actif": true, "seuil_go": 77}]})";
+        else
+            std::filesystem::create_directories(fichier / "dedans");
+    };
+    rendre(false);
+    Application app = initialiser_application(std::make_shared<FenetresPartagees>(),
+                                              OptionsDemarrage{"M:", std::nullopt, std::nullopt, false, 0});
+    auto ouvertures = test::compter_ouvertures(fichier.parent_path(), "reglages.json");
+    if (!ouvertures) GTEST_SKIP() << "the system does not tell the opens of a file";
+
+    // A drag: one change a frame. Each step: the file's state, then the
+    // tries at reading it that the save took.
+    const struct {
+        bool lisible;
+        int essais;
+    } etapes[] = {
+        {false, 1}, {false, 1}, {false, 1},  // the start has waited already
+        {true, 1},
+        {false, 5},  // unreadable again: waited for once more
+        {false, 1}, {false, 1},
+    };
+    bool lisible = false;
+    for (std::size_t i = 0; i < std::size(etapes); ++i) {
+        SCOPED_TRACE(i);
+        if (etapes[i].lisible != lisible) rendre(lisible = etapes[i].lisible);
+        (void)ouvertures->prendre();
+        app.message.reset();
+        app.reglages.intervalle_analyse_jours = static_cast<std::uint32_t>(10 + i);
+        enregistrer_reglages_onglet(app);
+        EXPECT_EQ(ouvertures->prendre(), etapes[i].essais);
+        EXPECT_EQ(app.message.has_value(), !lisible);
+    }
+    // The readable file was taken: its drive stays in the window's copy.
+    EXPECT_EQ(app.reglages.lecteurs.at(0), (ReglageLecteur{"M:", true, 77, std::nullopt}));
 }
