@@ -2,10 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <set>
 #include <thread>
-
-#include <fmt/format.h>
 
 #include "aide/analyse_publiee.hpp"
 #include "aide/donnees_temp.hpp"
@@ -394,7 +393,9 @@ TEST(Application, ReleveRemisJamaisAjouteDeuxFois) {
     std::thread ouvrier([&] {
         for (int i = 0; i < 3000; ++i) {
             Releve r = releve_date(i % 28 + 1);
-            r.date = fmt::format("2026-11-{:02}T{:02}:{:02}:00+01:00", i / 600 + 1, i / 60 % 10, i % 60);
+            char date[32];
+            std::snprintf(date, sizeof date, "2026-11-%02dT%02d:%02d:00+01:00", i / 600 + 1, i / 60 % 10, i % 60);
+            r.date = date;
             remettre("R:", r);
         }
         fini = true;
