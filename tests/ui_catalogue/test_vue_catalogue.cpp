@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "aide/ouvertures.hpp"
 #include "fixture_catalogue.hpp"
 #include "theme/palette.hpp"
 #include "ui/vue_catalogue.hpp"
@@ -316,6 +317,14 @@ TEST_F(CatalogueTest, UnreadableAtStartIsTakenBackOnceItReads) {
     EXPECT_EQ(app.message->rfind("Catalogue non enregistré : ", 0), 0u) << *app.message;
     EXPECT_FALSE(app.message_ok);
     EXPECT_TRUE(std::filesystem::is_directory(fichier() / "dedans"));
+    // The start has waited for it already: each save tries it once more, no longer.
+    if (auto ouvertures = test::compter_ouvertures(dossier_donnees(), "catalogue.json")) {
+        for (int i = 0; i < 3; ++i) {
+            sauvegarder_catalogue(app);
+            EXPECT_FALSE(app.message_ok);
+            EXPECT_EQ(ouvertures->prendre(), 1) << i;
+        }
+    }
 
     // Let go of, with the user's own entries in it; B is also edited here.
     std::filesystem::remove_all(fichier());

@@ -10,9 +10,4 @@ bool tache_de_la_machine_en_jeu() { return !sous_wine(); }
 
 bool locale_decide_de_la_langue() { return false; }
 
-// No notification of opens: ReadDirectoryChangesW tells writes only.
-std::unique_ptr<CompteurOuvertures> compter_ouvertures(const std::filesystem::path&, const std::string&) {
-    return nullptr;
-}
-
 }  // namespace tolvex::test

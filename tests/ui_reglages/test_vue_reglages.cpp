@@ -10,6 +10,7 @@
 #include "aide/analyse_publiee.hpp"
 #include "aide/dossier_temp.hpp"
 #include "aide/lecteurs.hpp"
+#include "aide/ouvertures.hpp"
 #include "alertes/serveur_http.hpp"
 #include "analyse/analyses.hpp"
 #include "commun/utf.hpp"
