@@ -103,15 +103,16 @@ void traiter_alertes(Reglages reglages, std::vector<Alerte> alertes, const Servi
         bool passee = false;
         for (const auto& issue : envoyer_alertes(reglages, alerte, services)) passee = passee || issue.resultat.ok();
         if (!passee) continue;
-        // Loaded again: the window may have saved other changes meanwhile.
-        Reglages actuels = charger_reglages();
-        for (auto& l : actuels.lecteurs) {
-            if (l.lettre == alerte.lecteur) {
-                l.derniere_alerte = ecrire_rfc3339(maintenant());
-                break;
+        // Only the date changes, on the file as it is now: the window saves
+        // its own changes meanwhile.
+        (void)modifier_reglages([&](Reglages& actuels) {
+            for (auto& l : actuels.lecteurs) {
+                if (l.lettre == alerte.lecteur) {
+                    l.derniere_alerte = ecrire_rfc3339(maintenant());
+                    break;
+                }
             }
-        }
-        (void)enregistrer_reglages(actuels);
+        });
     }
 }
 

@@ -77,8 +77,10 @@ void supprimer_ancien_executable() {
 }
 
 void finir_programme(int code) {
-    // Held to the end: the process goes with it.
+    // Held to the end: the process goes with them. Never both held
+    // elsewhere, so the order cannot deadlock.
     verrou_donnees().lock();
+    verrou_reglages().lock();
     std::fflush(nullptr);
     terminer_processus(code);
 }

@@ -45,12 +45,12 @@ std::vector<std::string> citer_arguments(const std::vector<std::string>& argumen
 std::vector<std::string> lecteurs_a_analyser(std::vector<std::string> actifs, const std::string& lecteur);
 
 // The end of the program once its window has closed: waits for a reading or
-// a free-space point being appended (the data lock, kept so that none
-// starts), flushes the C streams, then ends the process at once. The
-// analysis and clean-up threads and the walker's pool are never joined;
-// letting the runtime's exit tear down what they still use crashed now and
-// then. Every data file is written whole by a rename, so none is left half
-// written.
+// a free-space point being appended and for a settings save (their locks,
+// kept so that none starts), flushes the C streams, then ends the process
+// at once. The analysis and clean-up threads and the walker's pool are never
+// joined; letting the runtime's exit tear down what they still use crashed
+// now and then. Every data file is written whole by a rename, so none is
+// left half written.
 [[noreturn]] void finir_programme(int code);
 
 // tolvex.ancien.exe beside the running executable, left by an update;

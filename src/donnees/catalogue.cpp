@@ -29,8 +29,11 @@ bool meme_chemin(std::string_view a, std::string_view b) {
     return comparer_sans_casse(sans_barres_finales(a), sans_barres_finales(b));
 }
 
-Catalogue charger_catalogue() {
-    Catalogue c;
+Catalogue charger_catalogue() { return charger_catalogue_detaille().catalogue; }
+
+ChargementCatalogue charger_catalogue_detaille(bool essais) {
+    ChargementCatalogue lu;
+    Catalogue& c = lu.catalogue;
     auto base = lire_json<FichierBase>(catalogue_integre());
     if (!base) {
         // A defect of the build, not of the user's data.
@@ -38,10 +41,12 @@ Catalogue charger_catalogue() {
         std::abort();
     }
     c.base = std::move(base).valeur().coupables;
-    if (mode_demo.load()) return c;
+    if (mode_demo.load()) return lu;
 
     const std::string chemin = joindre_chemin(trouver_dossier_donnees(), "catalogue.json");
-    FichierPerso perso = charger_json(chemin, FichierPerso{});
+    auto fichier = charger_json_detaille(chemin, FichierPerso{}, essais);
+    lu.illisible = std::move(fichier.illisible);
+    FichierPerso& perso = fichier.valeur;
     for (Coupable& k : perso.coupables) {
         if (std::holds_alternative<Aucune>(k.action) && !commande_blanche(k.commande)) {
             k.action = Powershell{k.commande};
@@ -50,7 +55,7 @@ Catalogue charger_catalogue() {
     }
     c.perso = std::move(perso.coupables);
     c.masques = std::move(perso.masques);
-    return c;
+    return lu;
 }
 
 bool est_masque(const Catalogue& catalogue, const Coupable& coupable) {

@@ -2,6 +2,7 @@
 // The catalogue of known space wasters: the built-in entries, the user's own
 // entries and the masks that hide built-in ones, merged into the effective
 // catalogue.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,13 @@ bool meme_chemin(std::string_view a, std::string_view b);
 // Stops the program when the built-in text does not parse. In demo mode the
 // user's catalogue.json is not read.
 Catalogue charger_catalogue();
+// The same, with the system's message when catalogue.json exists but could
+// not be read (the personal part is then empty). Without essais, one try.
+struct ChargementCatalogue {
+    Catalogue catalogue;
+    std::optional<std::string> illisible;
+};
+ChargementCatalogue charger_catalogue_detaille(bool essais = true);
 bool est_masque(const Catalogue& catalogue, const Coupable& coupable);
 // The built-in entry is overridden by a personal one at the same path.
 bool est_perso(const Catalogue& catalogue, const Coupable& coupable);

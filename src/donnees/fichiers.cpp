@@ -91,9 +91,9 @@ std::optional<EtatFichier> etat_note(std::string_view chemin) {
     return it->second;
 }
 
-LectureFichier lire_avec_essais(std::string_view chemin, std::uint64_t max) {
+LectureFichier lire_avec_essais(std::string_view chemin, std::uint64_t max, int essais = essais_lecture) {
     LectureFichier l = lire_fichier(chemin, max);
-    for (int i = 1; i < essais_lecture && l.issue == LectureFichier::Issue::echec; ++i) {
+    for (int i = 1; i < essais && l.issue == LectureFichier::Issue::echec; ++i) {
         std::this_thread::sleep_for(pause_lecture);
         l = lire_fichier(chemin, max);
     }
@@ -102,8 +102,8 @@ LectureFichier lire_avec_essais(std::string_view chemin, std::uint64_t max) {
 
 // Reads and parses the file, and notes how it went.
 template <class T>
-std::optional<T> lire_et_noter(std::string_view chemin) {
-    const LectureFichier l = lire_avec_essais(chemin, taille_max<T>);
+std::optional<T> lire_et_noter(std::string_view chemin, EtatFichier* issue = nullptr, int essais = essais_lecture) {
+    const LectureFichier l = lire_avec_essais(chemin, taille_max<T>, essais);
     EtatFichier etat;
     std::optional<T> valeur;
     switch (l.issue) {
@@ -127,6 +127,7 @@ std::optional<T> lire_et_noter(std::string_view chemin) {
             }
             break;
     }
+    if (issue) *issue = etat;
     noter_etat(chemin, std::move(etat));
     return valeur;
 }
@@ -261,9 +262,19 @@ T charger_json(std::string_view chemin, T defaut) {
     return lu ? std::move(*lu) : std::move(defaut);
 }
 
+template <class T>
+ChargementJson<T> charger_json_detaille(std::string_view chemin, T defaut, bool essais) {
+    EtatFichier etat;
+    std::optional<T> lu = lire_et_noter<T>(chemin, &etat, essais ? essais_lecture : 1);
+    ChargementJson<T> c{lu ? std::move(*lu) : std::move(defaut), std::nullopt};
+    if (etat.genre == EtatFichier::Genre::illisible) c.illisible = std::move(etat.erreur);
+    return c;
+}
+
 #define TOLVEX_FICHIER(T)                                                      \
     template Resultat<void> enregistrer_json<T>(std::string_view, const T&); \
-    template T charger_json<T>(std::string_view, T);
+    template T charger_json<T>(std::string_view, T);                           \
+    template ChargementJson<T> charger_json_detaille<T>(std::string_view, T, bool);
 TOLVEX_FICHIER(FichierPerso)
 TOLVEX_FICHIER(Reglages)
 TOLVEX_FICHIER(Historique)

@@ -3,6 +3,7 @@
 // loads, and the per-drive history and free-space points.
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,18 @@ Resultat<void> enregistrer_json(std::string_view nom, const T& valeur);
 // cannot be opened or read is tried a few times over a short moment first.
 template <class T>
 T charger_json(std::string_view chemin, T defaut);
+
+// A load that also tells a file which exists but could not be read, for the
+// callers that must not take the default for its content.
+template <class T>
+struct ChargementJson {
+    T valeur;                               // the default unless the file read
+    std::optional<std::string> illisible;   // the system's message
+};
+// Without essais, the file is tried once: the caller has already waited for
+// it to become readable.
+template <class T>
+ChargementJson<T> charger_json_detaille(std::string_view chemin, T defaut, bool essais = true);
 
 // Removes the <name>.tmp files of the data folder that no save is writing,
 // left by a save that was cut short.

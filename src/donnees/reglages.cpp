@@ -13,8 +13,9 @@
 
 namespace tolvex {
 
-Reglages charger_reglages() {
-    Reglages r = charger_json(joindre_chemin(trouver_dossier_donnees(), "reglages.json"), Reglages{});
+ChargementReglages charger_reglages_detaille(bool essais) {
+    auto lu = charger_json_detaille(joindre_chemin(trouver_dossier_donnees(), "reglages.json"), Reglages{}, essais);
+    Reglages& r = lu.valeur;
     if (r.lecteurs.empty()) {
         ReglageLecteur c;
         c.lettre = "C:";
@@ -23,14 +24,28 @@ Reglages charger_reglages() {
         c.derniere_alerte = r.derniere_alerte;
         r.lecteurs.push_back(std::move(c));
     }
-    return r;
+    return {std::move(r), std::move(lu.illisible)};
+}
+
+Reglages charger_reglages() { return charger_reglages_detaille().reglages; }
+
+std::mutex& verrou_reglages() {
+    static std::mutex verrou;
+    return verrou;
 }
 
 Resultat<void> enregistrer_reglages(const Reglages& reglages) {
     // Two saves must not interleave on reglages.json.tmp.
-    static std::mutex verrou;
-    std::lock_guard garde(verrou);
+    std::lock_guard garde(verrou_reglages());
     return enregistrer_json("reglages.json", reglages);
+}
+
+ModificationReglages modifier_reglages(const std::function<void(Reglages&)>& changer, bool essais) {
+    std::lock_guard garde(verrou_reglages());
+    ChargementReglages lu = charger_reglages_detaille(essais);
+    if (lu.illisible) return {Erreur{std::move(*lu.illisible)}, true};
+    changer(lu.reglages);
+    return {enregistrer_json("reglages.json", lu.reglages), false};
 }
 
 std::uint64_t seuil_par_defaut(std::uint64_t total) {

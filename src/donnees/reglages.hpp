@@ -3,6 +3,9 @@
 // form; drive thresholds, the active drives, the expansion of %VARIABLE%
 // references and the ASCII case-insensitive comparison.
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +18,28 @@ namespace tolvex {
 // Never fails: the default settings when the file is missing or invalid,
 // then drive C: added when no drive is listed.
 Reglages charger_reglages();
-// Saves are serialised: the window and the alert threads both save.
+// The same, with the system's message when reglages.json exists but could
+// not be read (the settings are then the defaults). Without essais, one try.
+struct ChargementReglages {
+    Reglages reglages;
+    std::optional<std::string> illisible;
+};
+ChargementReglages charger_reglages_detaille(bool essais = true);
+
+// Held by every save and change of reglages.json, whoever makes it, and by
+// the end of the program, which so waits for a save under way.
+std::mutex& verrou_reglages();
 Resultat<void> enregistrer_reglages(const Reglages& reglages);
+// One change of reglages.json: loaded, changed, saved, all under
+// verrou_reglages, so that two writers never lose each other's change;
+// each changes only its own fields. A file that exists but cannot be read
+// is neither changed nor replaced: changer is not called, and the error is
+// the system's message.
+struct ModificationReglages {
+    Resultat<void> resultat;
+    bool illisible = false;
+};
+ModificationReglages modifier_reglages(const std::function<void(Reglages&)>& changer, bool essais = true);
 
 // 10 % of the total in GB of 2^30 bytes, rounded half away from zero,
 // within 10..200.

@@ -50,8 +50,12 @@ Application initialiser_application(std::shared_ptr<FenetresPartagees> fenetres,
     Application app;
     app.fenetres = std::move(fenetres);
     retirer_temporaires_abandonnes();
-    app.catalogue = charger_catalogue();
-    app.reglages = charger_reglages();
+    ChargementCatalogue catalogue = charger_catalogue_detaille();
+    app.catalogue = std::move(catalogue.catalogue);
+    if (catalogue.illisible) app.suivi_catalogue = {FichierPerso{app.catalogue.perso, app.catalogue.masques}, true};
+    ChargementReglages reglages = charger_reglages_detaille();
+    app.reglages = std::move(reglages.reglages);
+    if (reglages.illisible) app.suivi_reglages = {app.reglages, true};
     app.lecteur = options.lecteur;
     recharger_historique(app);
     app.racine = options.explorer ? *options.explorer : fmt::format("{}\\", app.lecteur);
@@ -86,8 +90,11 @@ bool recharger_historique(Application& app) {
     }
     const bool meme_lecteur = app.empreinte_historique && app.lecteur_historique == app.lecteur;
     bool change = false;
+    // The stamp is taken before the file is read: a reading appended in
+    // between was read under the stamp before it, and is not added again.
     if (remis && meme_lecteur && *app.empreinte_historique == remis->avant) {
-        app.releves.push_back(std::move(remis->releve));
+        if (app.releves.empty() || app.releves.back().date != remis->releve.date)
+            app.releves.push_back(std::move(remis->releve));
         if (app.releves.size() > max_releves)
             app.releves.erase(app.releves.begin(), app.releves.end() - static_cast<std::ptrdiff_t>(max_releves));
         app.empreinte_historique = remis->apres;

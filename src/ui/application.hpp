@@ -46,6 +46,17 @@ struct EtatEditeur {
 
 struct CachesVues;
 
+// What the window knows of a data file it saves. base: set while its copy
+// stands on the defaults that replaced a file it could not read at start,
+// the values that copy started from, so that the user's changes can be
+// told from them. illisible: the file could not be read at the window's
+// last look; its retries are not waited for again until it reads.
+template <class T>
+struct SuiviFichier {
+    std::optional<T> base;
+    bool illisible = false;
+};
+
 struct Application {
     using Horloge = std::chrono::steady_clock;
 
@@ -80,6 +91,8 @@ struct Application {
     std::optional<EmpreinteHistorique> empreinte_historique;
     std::string lecteur_historique;
     std::shared_ptr<CachesVues> caches;  // made on first use
+    SuiviFichier<Reglages> suivi_reglages;
+    SuiviFichier<FichierPerso> suivi_catalogue;
     bool admin = false;
     bool tache = false;
     std::uint8_t onglet = onglet_bilan;

@@ -1,5 +1,6 @@
 #include "ui/vue_catalogue.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -109,8 +110,60 @@ std::string texte_sauvegarde(bool ok, const std::string& erreur, bool en_anglais
     return traduire(en_anglais, "Catalog not saved: {}", "Catalogue non enregistré : {}", erreur);
 }
 
+FichierPerso reporter_catalogue(const FichierPerso& base, const FichierPerso& copie, FichierPerso fichier) {
+    for (const Coupable& c : copie.coupables) {
+        if (std::find(base.coupables.begin(), base.coupables.end(), c) != base.coupables.end()) continue;
+        const auto f = std::find_if(fichier.coupables.begin(), fichier.coupables.end(),
+                                    [&](const Coupable& e) { return meme_chemin(e.chemin, c.chemin); });
+        if (f != fichier.coupables.end())
+            *f = c;
+        else
+            fichier.coupables.push_back(c);
+    }
+    const auto tient = [](const std::vector<std::string>& masques, const std::string& m) {
+        return std::any_of(masques.begin(), masques.end(), [&](const std::string& x) { return meme_chemin(x, m); });
+    };
+    for (const std::string& m : base.masques)
+        if (!tient(copie.masques, m)) std::erase_if(fichier.masques, [&](const std::string& x) { return meme_chemin(x, m); });
+    for (const std::string& m : copie.masques)
+        if (!tient(base.masques, m) && !tient(fichier.masques, m)) fichier.masques.push_back(m);
+    return fichier;
+}
+
+namespace {
+
+// The file read again while the window's list stands on the empty one that
+// replaced it; an error when it still cannot be read.
+Resultat<void> reprendre_catalogue(Application& app) {
+    SuiviFichier<FichierPerso>& suivi = app.suivi_catalogue;
+    if (!suivi.base) return {};
+    ChargementCatalogue lu = charger_catalogue_detaille(!suivi.illisible);
+    suivi.illisible = lu.illisible.has_value();
+    if (lu.illisible) return Erreur{*lu.illisible};
+    Catalogue& c = app.catalogue;
+    // The open editor follows its entry to its new place.
+    std::optional<std::string> edite;
+    if (app.editeur.mode == EtatEditeur::Mode::Modification && app.editeur.index < c.perso.size())
+        edite = c.perso[app.editeur.index].chemin;
+    FichierPerso fusion = reporter_catalogue(*suivi.base, FichierPerso{c.perso, c.masques},
+                                             FichierPerso{std::move(lu.catalogue.perso), std::move(lu.catalogue.masques)});
+    c.perso = std::move(fusion.coupables);
+    c.masques = std::move(fusion.masques);
+    if (edite) {
+        const auto it = std::find_if(c.perso.begin(), c.perso.end(),
+                                     [&](const Coupable& e) { return meme_chemin(e.chemin, *edite); });
+        app.editeur.index = static_cast<std::size_t>(it - c.perso.begin());
+    }
+    app.retrait.reset();
+    suivi.base.reset();
+    return {};
+}
+
+}  // namespace
+
 void sauvegarder_catalogue(Application& app) {
-    const Resultat<void> r = enregistrer_catalogue(app.catalogue);
+    Resultat<void> r = reprendre_catalogue(app);
+    if (r) r = enregistrer_catalogue(app.catalogue);
     app.message = texte_sauvegarde(r.ok(), r.erreur(), anglais.load());
     app.message_ok = r.ok();
     rafraichir_donnees(app, false);

@@ -73,8 +73,15 @@ struct DemandesCatalogue {
 };
 void executer_demandes(Application& app, DemandesCatalogue demandes);
 
+// The user's changes from base to copie carried onto fichier: an entry of
+// copie that base does not hold replaces the entry of fichier at its path,
+// or is added; a mask added is added, a mask removed is removed.
+FichierPerso reporter_catalogue(const FichierPerso& base, const FichierPerso& copie, FichierPerso fichier);
+
 // Writes catalogue.json, reports it in the message strip and refreshes the
-// statuses of the selected drive.
+// statuses of the selected drive. While the window's list stands on the
+// empty one that replaced an unreadable file, the file is read again first:
+// once it reads, the window takes it with the user's changes on top.
 void sauvegarder_catalogue(Application& app);
 std::string texte_sauvegarde(bool ok, const std::string& erreur, bool en_anglais);
 

@@ -230,20 +230,67 @@ std::vector<std::string> lecteurs_sans_analyse(const Reglages& reglages) {
     return lecteurs;
 }
 
-void enregistrer_reglages_onglet(Application& app) {
-    // The alert thread writes derniere_alerte in the file: the file's date wins.
-    const Reglages disque = charger_reglages();
-    for (ReglageLecteur& r : app.reglages.lecteurs) {
-        const auto it = std::find_if(disque.lecteurs.begin(), disque.lecteurs.end(),
-                                     [&](const ReglageLecteur& d) { return comparer_sans_casse(d.lettre, r.lettre); });
-        r.derniere_alerte = it != disque.lecteurs.end() ? it->derniere_alerte : std::nullopt;
+Reglages reporter_changements(const Reglages& base, const Reglages& copie, Reglages fichier) {
+    const auto reporter = [](auto& vers, const auto& avant, const auto& apres) {
+        if (apres != avant) vers = apres;
+    };
+    reporter(fichier.intervalle_analyse_jours, base.intervalle_analyse_jours, copie.intervalle_analyse_jours);
+    reporter(fichier.langue, base.langue, copie.langue);
+    reporter(fichier.notif_windows, base.notif_windows, copie.notif_windows);
+    reporter(fichier.pushover, base.pushover, copie.pushover);
+    reporter(fichier.ntfy, base.ntfy, copie.ntfy);
+    reporter(fichier.ntfy_url, base.ntfy_url, copie.ntfy_url);
+    reporter(fichier.commande_active, base.commande_active, copie.commande_active);
+    reporter(fichier.commande, base.commande, copie.commande);
+    const auto chercher = [](auto& lecteurs, std::string_view lettre) {
+        return std::find_if(lecteurs.begin(), lecteurs.end(),
+                            [&](const ReglageLecteur& l) { return comparer_sans_casse(l.lettre, lettre); });
+    };
+    for (const ReglageLecteur& c : copie.lecteurs) {
+        const auto b = chercher(base.lecteurs, c.lettre);
+        const ReglageLecteur avant = b != base.lecteurs.end()
+                                         ? *b
+                                         : ReglageLecteur{c.lettre, false,
+                                                          seuil_par_defaut(espace_disque(c.lettre).second), {}};
+        const auto f = chercher(fichier.lecteurs, c.lettre);
+        if (f == fichier.lecteurs.end()) {
+            // An entry the user did not touch (drive C: of the defaults) stays out.
+            if (c.actif != avant.actif || c.seuil_go != avant.seuil_go)
+                fichier.lecteurs.push_back({c.lettre, c.actif, c.seuil_go, std::nullopt});
+            continue;
+        }
+        reporter(f->actif, avant.actif, c.actif);
+        reporter(f->seuil_go, avant.seuil_go, c.seuil_go);
     }
+    return fichier;
+}
+
+void enregistrer_reglages_onglet(Application& app) {
+    SuiviFichier<Reglages>& suivi = app.suivi_reglages;
+    const ModificationReglages m = modifier_reglages(
+        [&](Reglages& disque) {
+            if (suivi.base) {
+                app.reglages = reporter_changements(*suivi.base, app.reglages, disque);
+                suivi.base.reset();
+            }
+            // The alert thread owns derniere_alerte: the file's date wins.
+            for (ReglageLecteur& r : app.reglages.lecteurs) {
+                const auto it = std::find_if(disque.lecteurs.begin(), disque.lecteurs.end(), [&](const ReglageLecteur& d) {
+                    return comparer_sans_casse(d.lettre, r.lettre);
+                });
+                r.derniere_alerte = it != disque.lecteurs.end() ? it->derniere_alerte : std::nullopt;
+            }
+            disque = app.reglages;
+        },
+        !suivi.illisible);
+    suivi.illisible = m.illisible;
 
     lancer_analyses(lecteurs_sans_analyse(app.reglages));
 
-    if (const Resultat<void> r = enregistrer_reglages(app.reglages); !r) {
+    if (!m.resultat) {
         app.message_ok = false;
-        app.message = traduire(anglais.load(), "Settings not saved: {}", "Réglages non enregistrés : {}", r.erreur());
+        app.message = traduire(anglais.load(), "Settings not saved: {}", "Réglages non enregistrés : {}",
+                               m.resultat.erreur());
     }
 
     if (app.fenetres)

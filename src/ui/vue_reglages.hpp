@@ -113,9 +113,17 @@ std::optional<LigneTestAlertes> ligne_test_alertes(ResultatTestAlertes& resultat
 // The active drives in byte order that the shared results hold no analysis
 // of (looked up under their lock).
 std::vector<std::string> lecteurs_sans_analyse(const Reglages& reglages);
-// The save that ends a frame with a change: derniere_alerte taken again
-// from the file, analyses of the active drives that have none, the file
-// written (a failure goes to the message strip), then WM_APP + 1 to the
+// The user's changes from base to copie carried onto fichier: each field
+// that copie changed, and for each drive its actif and seuil_go when
+// changed (a drive base does not list is compared with the entry the tab
+// gives a new drive); fichier keeps everything else.
+Reglages reporter_changements(const Reglages& base, const Reglages& copie, Reglages fichier);
+// The save that ends a frame with a change, as one change of the file:
+// derniere_alerte taken from the file, the rest from the window. While the
+// window's copy stands on defaults that replaced an unreadable file, the
+// file is read again first, and once it reads the window takes it with the
+// user's changes on top. Then analyses of the active drives that have
+// none, a failure in the message strip, and WM_APP + 1 to the
 // notification-area window.
 void enregistrer_reglages_onglet(Application& app);
 

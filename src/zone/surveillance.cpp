@@ -2,10 +2,12 @@
 // the platform members only show what these decide.
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <system_error>
 #include <thread>
 
 #include "analyse/analyses.hpp"
+#include "commun/casse.hpp"
 #include "donnees/fichiers.hpp"
 #include "donnees/reglages.hpp"
 #include "systeme/systeme.hpp"
@@ -49,6 +51,44 @@ Miroir& miroir() {
 
 constexpr std::uint64_t octets_par_go = std::uint64_t{1} << 30;
 
+// The drives whose alert is being sent, in upper case.
+struct AlertesEnVol {
+    std::mutex verrou;
+    std::set<std::string> lecteurs;
+};
+
+AlertesEnVol& alertes_en_vol() {
+    static AlertesEnVol a;
+    return a;
+}
+
+class ReservationAlertes {
+public:
+    explicit ReservationAlertes(std::vector<std::string> lecteurs) : lecteurs_(std::move(lecteurs)) {}
+    ~ReservationAlertes() {
+        AlertesEnVol& a = alertes_en_vol();
+        std::lock_guard v(a.verrou);
+        for (const std::string& l : lecteurs_) a.lecteurs.erase(l);
+    }
+    ReservationAlertes(const ReservationAlertes&) = delete;
+    ReservationAlertes& operator=(const ReservationAlertes&) = delete;
+
+private:
+    std::vector<std::string> lecteurs_;
+};
+
+// Leaves out the alerts of drives already being sent, and marks the others
+// for as long as the returned hold lives.
+EnvoiAlertes reserver_alertes(std::vector<Alerte>& alertes) {
+    AlertesEnVol& a = alertes_en_vol();
+    std::lock_guard v(a.verrou);
+    std::erase_if(alertes, [&](const Alerte& x) { return a.lecteurs.contains(majuscules(x.lecteur)); });
+    std::vector<std::string> reserves;
+    for (const Alerte& x : alertes)
+        if (a.lecteurs.insert(majuscules(x.lecteur)).second) reserves.push_back(majuscules(x.lecteur));
+    return std::make_shared<ReservationAlertes>(std::move(reserves));
+}
+
 std::string joindre(const std::vector<std::string>& morceaux, std::string_view separateur) {
     std::string s;
     for (std::size_t i = 0; i < morceaux.size(); ++i) {
@@ -64,15 +104,8 @@ ServicesZone::ServicesZone()
     : espace_disque([](std::string_view l) { return tolvex::espace_disque(l); }),
       maintenant([] { return tolvex::maintenant(); }),
       lancer_analyses([](const std::vector<std::string>& l) { tolvex::lancer_analyses(l); }),
-      demarrer_alertes([](Reglages reglages, std::vector<Alerte> alertes) {
-          // Without a thread the alert is simply due again at the next check,
-          // since nothing was recorded.
-          try {
-              std::thread([r = std::move(reglages), a = std::move(alertes)]() mutable {
-                  traiter_alertes(std::move(r), std::move(a));
-              }).detach();
-          } catch (const std::system_error&) {
-          }
+      demarrer_alertes([](Reglages reglages, std::vector<Alerte> alertes, EnvoiAlertes envoi) {
+          demarrer_fil_alertes(std::move(reglages), std::move(alertes), std::move(envoi));
       }),
       rafraichir([] { demander_rafraichissement(); }),
       montrer_fenetre([](PoigneeFenetre f) {
@@ -119,6 +152,20 @@ bool publier_fenetres_zone(std::shared_ptr<FenetresPartagees> fenetres) {
         publie = true;
     });
     return publie;
+}
+
+void demarrer_fil_alertes(Reglages reglages, std::vector<Alerte> alertes, EnvoiAlertes envoi,
+                          ServicesAlertes services) {
+    // Without a thread the alert is simply due again at the next check,
+    // since nothing was recorded; the hold goes with the lambda.
+    try {
+        std::thread([r = std::move(reglages), a = std::move(alertes), e = std::move(envoi),
+                     s = std::move(services)]() mutable {
+            traiter_alertes(std::move(r), std::move(a), s);
+            e.reset();
+        }).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 void demarrer_zone(std::shared_ptr<FenetresPartagees> fenetres, ServicesZone services) {
@@ -218,8 +265,13 @@ std::optional<BilanVerification> verifier_lecteurs(const FenetresPartagees* fene
     zone_interne::modifier_icone(zone, !bilan.sous_seuil.empty(), bilan.infobulle);
 
     if (!bilan.alertes.empty() && (reglages.pushover || reglages.ntfy || reglages.commande_active)) {
-        services.demarrer_alertes(reglages, bilan.alertes);
-        bilan.alertes_lancees = true;
+        // One sending per drive at a time: a check while one is under way
+        // starts none for it, and the interval then counts from its record.
+        EnvoiAlertes envoi = reserver_alertes(bilan.alertes);
+        if (!bilan.alertes.empty()) {
+            services.demarrer_alertes(reglages, bilan.alertes, std::move(envoi));
+            bilan.alertes_lancees = true;
+        }
     }
     if (!bilan.analyses.empty()) services.lancer_analyses(bilan.analyses);
     services.rafraichir();

@@ -40,14 +40,23 @@ inline constexpr std::uint32_t periode_verification_ms = 600000;
 inline constexpr std::int64_t espacement_alertes_s = 604800;
 inline constexpr std::int64_t secondes_par_jour = 86400;
 
+// Held while the alerts of one check are being sent: until its last copy
+// goes, no check starts another alert for their drives.
+using EnvoiAlertes = std::shared_ptr<void>;
+
+// The detached thread that hands the alerts to the channels, holding envoi
+// until they are done; envoi goes at once when no thread can start.
+void demarrer_fil_alertes(Reglages reglages, std::vector<Alerte> alertes, EnvoiAlertes envoi,
+                          ServicesAlertes services = {});
+
 // Where the check and the menu reach outside. The real ones by default;
 // tests replace some of them.
 struct ServicesZone {
     std::function<std::pair<std::uint64_t, std::uint64_t>(std::string_view lecteur)> espace_disque;
     std::function<DateLocale()> maintenant;
     std::function<void(const std::vector<std::string>& lecteurs)> lancer_analyses;
-    // Starts the detached thread that hands the alerts to the channels.
-    std::function<void(Reglages reglages, std::vector<Alerte> alertes)> demarrer_alertes;
+    // demarrer_fil_alertes by default.
+    std::function<void(Reglages reglages, std::vector<Alerte> alertes, EnvoiAlertes envoi)> demarrer_alertes;
     std::function<void()> rafraichir;
     // Shows the main window, and asks it to close (WM_CLOSE posted).
     std::function<void(PoigneeFenetre fenetre)> montrer_fenetre;

@@ -14,6 +14,7 @@
 
 #include "demarrage/options.hpp"
 #include "donnees/fichiers.hpp"
+#include "donnees/reglages.hpp"
 
 using namespace tolvex;
 
@@ -95,38 +96,47 @@ TEST(Options, PremieresAnalyses) {
 
 TEST(FinDuProgramme, AttendLEnregistrementEnCoursPuisFinitAvecLeCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // One name for the test and its child, which runs this body again.
-    const std::filesystem::path dossier = std::filesystem::temp_directory_path() / "tolvex-test-fin-du-programme";
-    std::filesystem::remove_all(dossier);
-    std::filesystem::create_directories(dossier);
-    const std::filesystem::path releve = dossier / "releve.json", flux = dossier / "flux.txt";
-    const auto lire = [](const std::filesystem::path& p) {
-        std::ifstream f(p);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    };
-    EXPECT_EXIT(
-        {
-            // A buffered C stream left open.
-            std::FILE* f = std::fopen(flux.string().c_str(), "w");
-            if (!f) std::_Exit(3);
-            std::fputs("tampon", f);
-            // A walk still running on the pool.
-            std::thread([] {
-                tbb::parallel_for(0, 1 << 30, [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-            }).detach();
-            // A reading being appended, which takes its time.
-            std::atomic<bool> pris{false};
-            std::thread([&] {
-                std::lock_guard v(verrou_donnees());
-                pris = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                std::ofstream(releve) << "entier";
-            }).detach();
-            while (!pris.load()) std::this_thread::yield();
-            finir_programme(7);
-        },
-        ::testing::ExitedWithCode(7), "");
-    EXPECT_EQ(lire(releve), "entier");
-    EXPECT_EQ(lire(flux), "tampon");
-    std::filesystem::remove_all(dossier);
+    // A reading or a point being appended, and a settings save.
+    const struct {
+        const char* nom;
+        std::mutex& (*verrou)();
+    } cas[] = {{"donnees", verrou_donnees}, {"reglages", verrou_reglages}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // One name for the test and its child, which runs this body again.
+        const std::filesystem::path dossier =
+            std::filesystem::temp_directory_path() / (std::string("tolvex-test-fin-du-programme-") + c.nom);
+        std::filesystem::remove_all(dossier);
+        std::filesystem::create_directories(dossier);
+        const std::filesystem::path releve = dossier / "releve.json", flux = dossier / "flux.txt";
+        const auto lire = [](const std::filesystem::path& p) {
+            std::ifstream f(p);
+            return std::string(std::istreambuf_iterator<char>(f), {});
+        };
+        EXPECT_EXIT(
+            {
+                // A buffered C stream left open.
+                std::FILE* f = std::fopen(flux.string().c_str(), "w");
+                if (!f) std::_Exit(3);
+                std::fputs("tampon", f);
+                // A walk still running on the pool.
+                std::thread([] {
+                    tbb::parallel_for(0, 1 << 30, [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+                }).detach();
+                // A save under way, which takes its time.
+                std::atomic<bool> pris{false};
+                std::thread([&] {
+                    std::lock_guard v(c.verrou());
+                    pris = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    std::ofstream(releve) << "entier";
+                }).detach();
+                while (!pris.load()) std::this_thread::yield();
+                finir_programme(7);
+            },
+            ::testing::ExitedWithCode(7), "");
+        EXPECT_EQ(lire(releve), "entier");
+        EXPECT_EQ(lire(flux), "tampon");
+        std::filesystem::remove_all(dossier);
+    }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <set>
 #include <thread>
 
 #include "aide/analyse_publiee.hpp"
@@ -314,13 +317,18 @@ Releve releve_date(int jour) {
     return r;
 }
 
-// What the worker does when an analysis of lecteur ends.
-void remettre(const std::string& lecteur, const Releve& r) {
+// What the worker does when an analysis of lecteur ends; false when the
+// append failed (on Windows, a reader holding the file refuses the rename).
+bool remettre(const std::string& lecteur, const Releve& r) {
     ReleveRemis remis{r, empreinte_historique(lecteur), {}};
-    EXPECT_TRUE(ajouter_releve(lecteur, r));
+    const bool ajoute = ajouter_releve(lecteur, r).ok();
     remis.apres = empreinte_historique(lecteur);
-    std::lock_guard verrou(etat_analyses().verrou_remis);
-    etat_analyses().releves_remis.insert_or_assign(lecteur, std::move(remis));
+    // A file left as it was did not take the reading.
+    if (remis.apres != remis.avant && remis.apres.fichier.existe) {
+        std::lock_guard verrou(etat_analyses().verrou_remis);
+        etat_analyses().releves_remis.insert_or_assign(lecteur, std::move(remis));
+    }
+    return ajoute;
 }
 
 }  // namespace
@@ -358,7 +366,7 @@ TEST(Application, ReleveRemisAjouteSansRelireLeFichier) {
     ASSERT_EQ(app.releves.size(), 40u);
     app.releves.back().duree_s = 99;  // would be lost by a read of the file
 
-    remettre("K:", releve_date(20));
+    EXPECT_TRUE(remettre("K:", releve_date(20)));
     EXPECT_TRUE(recharger_historique(app));
     EXPECT_EQ(app.releves.size(), 40u);  // the oldest dropped, as in the file
     EXPECT_EQ(app.releves[38].duree_s, 99);
@@ -369,14 +377,55 @@ TEST(Application, ReleveRemisAjouteSansRelireLeFichier) {
     // The file changed before the reading was added: it is read again.
     app.releves.back().duree_s = 99;
     EXPECT_TRUE(ajouter_releve("K:", releve_date(21)));
-    remettre("K:", releve_date(22));
+    EXPECT_TRUE(remettre("K:", releve_date(22)));
     app.releves.back().duree_s = 99;
     EXPECT_TRUE(recharger_historique(app));
     EXPECT_EQ(app.releves, charger_historique("K:"));
 
     // A reading handed over for another drive is left for it.
-    remettre("L:", releve_date(3));
+    EXPECT_TRUE(remettre("L:", releve_date(3)));
     EXPECT_FALSE(recharger_historique(app));
     std::lock_guard verrou(etat_analyses().verrou_remis);
     EXPECT_EQ(etat_analyses().releves_remis.count("L:"), 1u);
+}
+
+TEST(Application, ReleveRemisJamaisAjouteDeuxFois) {
+    // The worker appends and hands over while the window reloads: a reading
+    // the window has already read from the file must not come in again.
+    Application app;
+    app.lecteur = "R:";
+    std::atomic<bool> fini{false};
+    int ajoutes = 0;
+    std::thread ouvrier([&] {
+        for (int i = 0; i < 3000; ++i) {
+            Releve r = releve_date(i % 28 + 1);
+            char date[32];
+            std::snprintf(date, sizeof date, "2026-11-%02dT%02d:%02d:00+01:00", i / 600 + 1, i / 60 % 10, i % 60);
+            r.date = date;
+            if (remettre("R:", r)) ++ajoutes;
+        }
+        fini = true;
+    });
+    int doubles = 0;
+    const auto compter_doubles = [&] {
+        std::set<std::string> dates;
+        for (const Releve& r : app.releves)
+            if (!dates.insert(r.date).second) ++doubles;
+    };
+    while (!fini.load()) {
+        // Another drive and back, as the drive selector does: the file is
+        // read again, then the next hand-over is taken.
+        app.lecteur = "S:";
+        recharger_historique(app);
+        app.lecteur = "R:";
+        recharger_historique(app);
+        recharger_historique(app);
+        compter_doubles();
+    }
+    ouvrier.join();
+    recharger_historique(app);
+    compter_doubles();
+    EXPECT_EQ(doubles, 0);
+    EXPECT_GT(ajoutes, 0);
+    EXPECT_EQ(app.releves, charger_historique("R:"));
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "aide/ouvertures.hpp"
 #include "fixture_catalogue.hpp"
 #include "theme/palette.hpp"
 #include "ui/vue_catalogue.hpp"
@@ -294,3 +296,52 @@ TEST_F(CatalogueTest, DemoModeLeavesTheUserFileAlone) {
 }
 
 }  // namespace
+
+// catalogue.json held at start (a folder in its place stands in for a file
+// that cannot be read): the window's empty list never replaces it, and once
+// it reads again the window takes it, with the user's changes on top.
+TEST_F(CatalogueTest, UnreadableAtStartIsTakenBackOnceItReads) {
+    std::filesystem::create_directories(fichier() / "dedans");
+    app = initialiser_application(nullptr, OptionsDemarrage{"T:", std::nullopt, std::nullopt, false, 0});
+    ASSERT_TRUE(app.catalogue.perso.empty());
+
+    // The user adds X and hides a built-in entry while the file is held.
+    Coupable x;
+    x.nom = "X";
+    x.chemin = "T:\\X";
+    app.catalogue.perso.push_back(x);
+    DemandesCatalogue masquer;
+    masquer.masque = base(app, 20);
+    executer_demandes(app, masquer);
+    ASSERT_TRUE(app.message);
+    EXPECT_EQ(app.message->rfind("Catalogue non enregistré : ", 0), 0u) << *app.message;
+    EXPECT_FALSE(app.message_ok);
+    EXPECT_TRUE(std::filesystem::is_directory(fichier() / "dedans"));
+    // The start has waited for it already: each save tries it once more, no longer.
+    if (auto ouvertures = test::compter_ouvertures(dossier_donnees(), "catalogue.json")) {
+        for (int i = 0; i < 3; ++i) {
+            sauvegarder_catalogue(app);
+            EXPECT_FALSE(app.message_ok);
+            EXPECT_EQ(ouvertures->prendre(), 1) << i;
+        }
+    }
+
+    // Let go of, with the user's own entries in it; B is also edited here.
+    std::filesystem::remove_all(fichier());
+    std::ofstream(fichier(), std::ios::binary) << R"({"coupables": [
+        {"nom": "A", "type": "dossier", "chemin": "T:\\A", "seuilGo": 1},
+        {"nom": "B", "type": "dossier", "chemin": "T:\\B", "seuilGo": 2},
+        {"nom": "C", "type": "dossier", "chemin": "T:\\C", "seuilGo": 3}
+    ], "masques": []})";
+    Coupable b;
+    b.nom = "B2";
+    b.chemin = "t:\\b\\";
+    app.catalogue.perso.push_back(b);
+    sauvegarder_catalogue(app);
+    EXPECT_EQ(app.message, "Catalogue enregistré.");
+    EXPECT_TRUE(app.message_ok);
+    EXPECT_EQ(noms(relu().perso), (std::vector<std::string>{"A", "B2", "C", "X"}));
+    EXPECT_EQ(relu().masques, std::vector<std::string>{"%LECTEUR%\\$Recycle.Bin"});
+    EXPECT_EQ(noms(app.catalogue.perso), noms(relu().perso));
+    EXPECT_EQ(app.catalogue.masques, relu().masques);
+}

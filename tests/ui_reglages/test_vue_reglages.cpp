@@ -10,6 +10,7 @@
 #include "aide/analyse_publiee.hpp"
 #include "aide/dossier_temp.hpp"
 #include "aide/lecteurs.hpp"
+#include "aide/ouvertures.hpp"
 #include "alertes/serveur_http.hpp"
 #include "analyse/analyses.hpp"
 #include "commun/utf.hpp"
@@ -467,4 +468,132 @@ TEST_F(OngletReglages, FilDAlerteQuiNePeutDemarrer) {
     ASSERT_TRUE(ligne);
     EXPECT_TRUE(ligne->texte.starts_with("échec : l'envoi n'a pas pu démarrer (")) << ligne->texte;
     EXPECT_EQ(ligne->couleur, theme::danger);
+}
+
+TEST_F(OngletReglages, FilDAlerteEtFenetreEnregistrentEnsembleSansRienPerdre) {
+    (void)prendre_avis();
+    // Every channel gets through at once: the alert thread records the date.
+    ServicesAlertes passe;
+    passe.lancer = [](std::string_view, const std::vector<std::string>&) {
+        return Resultat<ExecutionBrute>(ExecutionBrute{});
+    };
+    Reglages fichier;
+    // A letter of no drive, so that nothing is analysed.
+    fichier.lecteurs = {{"M:", true, 10, std::nullopt}};
+    fichier.commande_active = true;
+    fichier.commande = "echo {lecteur}";
+    int perdues = 0, changements_perdus = 0;
+    for (int tour = 0; tour < 1000; ++tour) {
+        ASSERT_TRUE(enregistrer_reglages(fichier));
+        Application app = application(fichier);
+        // The window's change: a threshold dragged.
+        app.reglages.lecteurs[0].seuil_go = 100 + static_cast<std::uint64_t>(tour);
+        std::thread alerte([&] { traiter_alertes(fichier, {Alerte{"M:", 3, 10}}, passe); });
+        enregistrer_reglages_onglet(app);
+        alerte.join();
+        ASSERT_FALSE(app.message) << *app.message;
+
+        const ChargementReglages lu = charger_reglages_detaille();
+        ASSERT_FALSE(lu.illisible);
+        ASSERT_EQ(lu.reglages.lecteurs.size(), 1u);
+        if (!lu.reglages.lecteurs[0].derniere_alerte) ++perdues;
+        if (lu.reglages.lecteurs[0].seuil_go != 100 + static_cast<std::uint64_t>(tour)) ++changements_perdus;
+    }
+    EXPECT_EQ(perdues, 0);
+    EXPECT_EQ(changements_perdus, 0);
+    // No save ever found a damaged file to keep aside.
+    EXPECT_TRUE(prendre_avis().empty());
+}
+
+TEST_F(OngletReglages, FichierIllisibleAuDemarrageJamaisRemplaceParLesDefauts) {
+    // C: of the defaults has an analysis already: nothing is walked.
+    AnalysePubliee deja("C:");
+    // Held at start (a folder in its place stands in for a file that cannot be read).
+    std::filesystem::create_directories(std::filesystem::path(fichier_reglages()) / "dedans");
+    Application app = initialiser_application(std::make_shared<FenetresPartagees>(),
+                                              OptionsDemarrage{"M:", std::nullopt, std::nullopt, false, 0});
+    const Reglages defauts = app.reglages;
+    ASSERT_EQ(defauts.langue, "auto");
+
+    // A change while it is still held: not saved, said so with the system's message.
+    app.reglages.langue = "en";
+    enregistrer_reglages_onglet(app);
+    ASSERT_TRUE(app.message);
+    EXPECT_TRUE(app.message->starts_with("Réglages non enregistrés : ")) << *app.message;
+    EXPECT_GT(app.message->size(), std::string("Réglages non enregistrés : ").size());
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(fichier_reglages()) / "dedans"));
+
+    // Let go of, with the user's drives, thresholds and channels; the
+    // notification area's check reads it meanwhile.
+    std::filesystem::remove_all(fichier_reglages());
+    std::ofstream(fichier_reglages(), std::ios::binary) << R"({"lecteurs": [
+        {"lettre": "M:", "actif": true, "seuil_go": 77, "derniere_alerte": "2025-05-01T10:00:00+02:00"},
+        {"lettre": "N:", "actif": false, "seuil_go": 33}
+    ], "intervalle_analyse_jours": 3, "ntfy": true, "ntfy_url": "https://ntfy.example/sujet",
+       "commande_active": true, "commande": "echo {lecteur}"})";
+    (void)charger_reglages();
+
+    // The next change: the window takes the file, the user's changes on top.
+    app.message.reset();
+    app.reglages.intervalle_analyse_jours = 9;
+    app.reglages.lecteurs.push_back({"N:", true, 33, std::nullopt});  // ticked in the tab
+    enregistrer_reglages_onglet(app);
+    EXPECT_FALSE(app.message) << *app.message;
+    const Reglages relu = charger_reglages();
+    EXPECT_EQ(relu.lecteurs, (std::vector<ReglageLecteur>{{"M:", true, 77, "2025-05-01T10:00:00+02:00"},
+                                                          {"N:", true, 33, std::nullopt}}));
+    EXPECT_EQ(relu.intervalle_analyse_jours, 9u);
+    EXPECT_EQ(relu.langue, "en");
+    EXPECT_TRUE(relu.ntfy);
+    EXPECT_EQ(relu.ntfy_url, "https://ntfy.example/sujet");
+    EXPECT_EQ(relu.commande, "echo {lecteur}");
+    EXPECT_EQ(app.reglages, relu);
+
+    // From then on the window's copy is the file's: a change is saved as usual.
+    app.reglages.lecteurs[0].seuil_go = 80;
+    enregistrer_reglages_onglet(app);
+    EXPECT_EQ(charger_reglages().lecteurs[0].seuil_go, 80u);
+    EXPECT_EQ(charger_reglages().intervalle_analyse_jours, 9u);
+}
+
+TEST_F(OngletReglages, FichierIllisibleAttenduUneFoisParEtat) {
+    AnalysePubliee deja("C:");
+    const std::filesystem::path fichier = fichier_reglages();
+    const auto rendre = [&](bool lisible) {
+        std::filesystem::remove_all(fichier);
+        if (lisible)
+            std::ofstream(fichier, std::ios::binary) << R"({"lecteurs": [{"lettre": "M:", "actif": true, "seuil_go": 77}]})";
+        else
+            std::filesystem::create_directories(fichier / "dedans");
+    };
+    rendre(false);
+    Application app = initialiser_application(std::make_shared<FenetresPartagees>(),
+                                              OptionsDemarrage{"M:", std::nullopt, std::nullopt, false, 0});
+    auto ouvertures = test::compter_ouvertures(fichier.parent_path(), "reglages.json");
+    if (!ouvertures) GTEST_SKIP() << "the system does not tell the opens of a file";
+
+    // A drag: one change a frame. Each step: the file's state, then the
+    // tries at reading it that the save took.
+    const struct {
+        bool lisible;
+        int essais;
+    } etapes[] = {
+        {false, 1}, {false, 1}, {false, 1},  // the start has waited already
+        {true, 1},
+        {false, 5},  // unreadable again: waited for once more
+        {false, 1}, {false, 1},
+    };
+    bool lisible = false;
+    for (std::size_t i = 0; i < std::size(etapes); ++i) {
+        SCOPED_TRACE(i);
+        if (etapes[i].lisible != lisible) rendre(lisible = etapes[i].lisible);
+        (void)ouvertures->prendre();
+        app.message.reset();
+        app.reglages.intervalle_analyse_jours = static_cast<std::uint32_t>(10 + i);
+        enregistrer_reglages_onglet(app);
+        EXPECT_EQ(ouvertures->prendre(), etapes[i].essais);
+        EXPECT_EQ(app.message.has_value(), !lisible);
+    }
+    // The readable file was taken: its drive stays in the window's copy.
+    EXPECT_EQ(app.reglages.lecteurs.at(0), (ReglageLecteur{"M:", true, 77, std::nullopt}));
 }

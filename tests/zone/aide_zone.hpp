@@ -46,7 +46,8 @@ inline ServicesZone services_enregistres(const std::shared_ptr<Journal>& j) {
         std::lock_guard v(j->verrou);
         j->analyses.push_back(l);
     };
-    s.demarrer_alertes = [j](Reglages r, std::vector<Alerte> a) {
+    // The hold goes at once: as if each sending were over when recorded.
+    s.demarrer_alertes = [j](Reglages r, std::vector<Alerte> a, EnvoiAlertes) {
         std::lock_guard v(j->verrou);
         j->alertes.emplace_back(std::move(r), std::move(a));
     };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <regex>
+#include <thread>
 
 #include "aide/dossier_temp.hpp"
 #include "aide/lecteurs.hpp"
@@ -458,3 +461,80 @@ TEST_F(SurveillanceAnalyses, SansReleveLeLecteurResteDu) {
 }
 
 }  // namespace
+
+// A command channel that holds each sending until the test opens the gate.
+struct CanalRetenu {
+    std::mutex verrou;
+    std::condition_variable signal;
+    bool ouvert = false;
+    int appels = 0;
+    std::uint32_t code = 0;
+
+    ServicesAlertes services(const std::shared_ptr<CanalRetenu>& moi) const {
+        ServicesAlertes s;
+        s.lancer = [moi](std::string_view, const std::vector<std::string>&) {
+            std::unique_lock v(moi->verrou);
+            ++moi->appels;
+            moi->signal.wait(v, [&] { return moi->ouvert; });
+            ExecutionBrute e;
+            e.code = moi->code;
+            return Resultat<ExecutionBrute>(std::move(e));
+        };
+        return s;
+    }
+    int compter() {
+        std::lock_guard v(verrou);
+        return appels;
+    }
+    void ouvrir() {
+        {
+            std::lock_guard v(verrou);
+            ouvert = true;
+        }
+        signal.notify_all();
+    }
+};
+
+TEST_F(Surveillance, UnSeulEnvoiEnCoursParLecteur) {
+    struct Cas {
+        std::string lettre;  // one each: a sending may outlive its case
+        std::uint32_t code;  // of the command: 0 gets through
+    };
+    for (const Cas& c : {Cas{"C:", 0}, Cas{"D:", 1}}) {
+        SCOPED_TRACE(c.lettre);
+        regler({lecteur(c.lettre, 40)}, [](Reglages& r) {
+            r.commande_active = true;
+            r.commande = "echo {lecteur}";
+        });
+        espace[c.lettre] = {5 * go, 500 * go};
+        services.maintenant = [] { return maintenant(); };
+        const auto canal = std::make_shared<CanalRetenu>();
+        canal->code = c.code;
+        const ServicesAlertes lent = canal->services(canal);
+        services.demarrer_alertes = [lent](Reglages r, std::vector<Alerte> a, EnvoiAlertes envoi) {
+            demarrer_fil_alertes(std::move(r), std::move(a), std::move(envoi), lent);
+        };
+
+        // Ten checks while the first sending is under way: one sending.
+        const BilanVerification premier = verifier();
+        EXPECT_TRUE(premier.alertes_lancees);
+        ASSERT_TRUE(test::attendre([&] { return canal->compter() == 1; }));
+        for (int i = 1; i < 10; ++i) {
+            const BilanVerification b = verifier();
+            EXPECT_FALSE(b.alertes_lancees) << i;
+            EXPECT_TRUE(b.alertes.empty()) << i;
+        }
+        canal->ouvrir();
+        if (c.code == 0) {
+            // Recorded: the interval counts from that date.
+            ASSERT_TRUE(test::attendre([] { return charger_reglages().lecteurs[0].derniere_alerte.has_value(); }));
+            EXPECT_FALSE(verifier().alertes_lancees);
+            EXPECT_EQ(canal->compter(), 1);
+        } else {
+            // Nothing recorded: once that sending is over, the next check sends again.
+            ASSERT_TRUE(test::attendre([&] { return verifier().alertes_lancees; }));
+            ASSERT_TRUE(test::attendre([&] { return canal->compter() == 2; }));
+            EXPECT_FALSE(charger_reglages().lecteurs[0].derniere_alerte);
+        }
+    }
+}
