@@ -23,7 +23,9 @@ struct LectureFichier {
 // that does not fit in memory, is trop_grand; a missing file or folder is
 // absent; any other failure to open or read it is echec.
 LectureFichier lire_fichier(std::string_view chemin, std::uint64_t taille_max);
-// Creates or truncates, writes everything and flushes it to the disk.
+// Removes whatever stands at the name without following it (a link goes,
+// what it names stays), creates a new file there, writes everything and
+// flushes it to the disk.
 Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets);
 // Replaces an existing target in one step.
 Resultat<void> renommer_remplacer(std::string_view depuis, std::string_view vers);

@@ -80,7 +80,10 @@ Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) 
 }
 
 Resultat<void> ecrire_fichier_natif(const std::filesystem::path& natif, std::string_view octets) {
-    const int fd = ::open(natif.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever stands at the name goes first, a link as itself: the write
+    // then lands in a file of its own, never in what a link names.
+    if (::unlink(natif.c_str()) != 0 && errno != ENOENT) return erreur_errno();
+    const int fd = ::open(natif.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return erreur_errno();
     std::size_t fait = 0;
     while (fait < octets.size()) {
