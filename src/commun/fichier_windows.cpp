@@ -1,18 +1,60 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "commun/chemin.hpp"
 #include "commun/erreur_systeme.hpp"
 #include "commun/fichier.hpp"
+#include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
 
 namespace tolvex {
 namespace {
 
 Erreur erreur_derniere() { return Erreur{texte_erreur_systeme(GetLastError())}; }
+
+// A reparse point at the name (a link, a junction) opened as itself and
+// removed: never what it leads to. Anything else is left for the rename
+// below to replace. 0 or the system error.
+DWORD retirer_reparse(const std::wstring& natif) {
+    HANDLE h = CreateFileW(natif.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? 0 : e;
+    }
+    Poignee garde(h);
+    FILE_ATTRIBUTE_TAG_INFO tag;
+    if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag)) return GetLastError();
+    if (!(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return 0;
+    FILE_DISPOSITION_INFO d{TRUE};
+    return SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d) ? 0 : GetLastError();
+}
+
+// The file open on h takes the name natif, replacing what stands there as
+// a name: a hard link or a link to a file goes, what it names stays.
+bool renommer_poignee(HANDLE h, const std::wstring& natif) {
+    const DWORD octets = static_cast<DWORD>(natif.size() * sizeof(wchar_t));
+    std::vector<unsigned char> tampon(sizeof(FILE_RENAME_INFO) + octets);
+    auto* r = reinterpret_cast<FILE_RENAME_INFO*>(tampon.data());
+    r->ReplaceIfExists = TRUE;
+    r->RootDirectory = nullptr;
+    r->FileNameLength = octets;
+    std::memcpy(r->FileName, natif.data(), octets);
+    return SetFileInformationByHandle(h, FileRenameInfo, r, static_cast<DWORD>(tampon.size())) != FALSE;
+}
+
+void abandonner(HANDLE h) {
+    FILE_DISPOSITION_INFO d{TRUE};
+    SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d);
+    CloseHandle(h);
+}
 
 }  // namespace
 
@@ -63,16 +105,28 @@ LectureFichier lire_fichier(std::string_view chemin, std::uint64_t taille_max) {
 }
 
 Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) {
-    HANDLE h = CreateFileW(chemin_natif(chemin).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring natif = chemin_natif(chemin).native();
+    // The write lands in a file this save made, never in what a link or
+    // another name of a file leads to: made new under a name of its own,
+    // then given the name through its handle.
+    if (const DWORD e = retirer_reparse(natif)) return Erreur{texte_erreur_systeme(e)};
+    static std::atomic<std::uint64_t> compteur{0};
+    const std::wstring neuf = natif + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++compteur);
+    HANDLE h = CreateFileW(neuf.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return erreur_derniere();
+    if (!renommer_poignee(h, natif)) {
+        Erreur e = erreur_derniere();
+        abandonner(h);
+        return e;
+    }
     std::size_t fait = 0;
     while (fait < octets.size()) {
         const DWORD morceau = static_cast<DWORD>(std::min<std::size_t>(octets.size() - fait, 1u << 20));
         DWORD ecrits = 0;
         if (!WriteFile(h, octets.data() + fait, morceau, &ecrits, nullptr)) {
             Erreur e = erreur_derniere();
-            CloseHandle(h);
+            abandonner(h);
             return e;
         }
         fait += ecrits;
@@ -80,7 +134,7 @@ Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) 
     // On the disk before the rename, so a power cut never leaves an empty file.
     if (!FlushFileBuffers(h)) {
         Erreur e = erreur_derniere();
-        CloseHandle(h);
+        abandonner(h);
         return e;
     }
     CloseHandle(h);
