@@ -144,3 +144,47 @@ TEST_F(DonneesSysteme, LienAuNomTemporaireJamaisSuivi) {
     EXPECT_EQ(charger_reglages().langue, "en");
     EXPECT_EQ(charger_historique("C:").size(), 2u);
 }
+
+TEST_F(DonneesSysteme, NomListeAvecBarreInverseJamaisJoint) {
+    // On POSIX a name may hold "\\", which the program's paths read as a
+    // separator: each of these names would lead to a file outside.
+    const auto vieux = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    const std::filesystem::path victime_tmp = temp.natif() / "victime.tmp";
+    const std::filesystem::path victime_txt = temp.natif() / "victime.txt";
+    for (const auto& v : {victime_tmp, victime_txt}) {
+        std::ofstream(v, std::ios::binary) << "intact";
+        std::filesystem::last_write_time(v, vieux);
+    }
+    // A folder named like a copy, and a copy name going through it.
+    const std::string passage = "reglages.json.illisible-20200101-000000";
+    std::filesystem::create_directories(fichier(passage));
+    for (const std::string& nom : {std::string("..\\victime.tmp"), passage + "\\..\\..\\victime.txt"}) {
+        ecrire(nom, "leurre");
+        std::filesystem::last_write_time(fichier(nom), vieux);
+    }
+    retirer_temporaires_abandonnes();
+    EXPECT_EQ(test::lire_tout(victime_tmp), "intact");
+    // Enough damaged saves for the oldest copies to be pruned.
+    for (int i = 1; i <= 4; ++i) {
+        ecrire("reglages.json", "abime " + std::to_string(i));
+        (void)charger_reglages();
+        ASSERT_TRUE(enregistrer_reglages(Reglages{}));
+    }
+    EXPECT_EQ(test::lire_tout(victime_txt), "intact");
+}
+
+TEST_F(DonneesSysteme, DossierDeDonneesEnLienJamaisNettoye) {
+    // The data folder is a link to another folder: what that one holds is
+    // not the program's.
+    const std::filesystem::path ailleurs = temp.natif() / "ailleurs";
+    std::filesystem::create_directories(ailleurs);
+    const auto vieux = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const char* nom : {"reglages.json.tmp", "historique-C.json.tmp"}) {
+        std::ofstream(ailleurs / nom, std::ios::binary) << nom;
+        std::filesystem::last_write_time(ailleurs / nom, vieux);
+    }
+    std::filesystem::create_directory_symlink(ailleurs, temp.natif() / "Tolvex");
+    retirer_temporaires_abandonnes();
+    EXPECT_EQ(test::lire_tout(ailleurs / "reglages.json.tmp"), "reglages.json.tmp");
+    EXPECT_EQ(test::lire_tout(ailleurs / "historique-C.json.tmp"), "historique-C.json.tmp");
+}
