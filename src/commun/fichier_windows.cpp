@@ -180,11 +180,62 @@ std::vector<std::string> noms_du_dossier(std::string_view dossier) {
     if (h == INVALID_HANDLE_VALUE) return noms;
     do {
         const std::wstring_view nom = d.cFileName;
-        if (nom == L"." || nom == L"..") continue;
-        noms.push_back(utf16_vers_utf8(std::u16string(nom.begin(), nom.end())));
+        std::string texte = utf16_vers_utf8(std::u16string(nom.begin(), nom.end()));
+        if (nom_simple(texte)) noms.push_back(std::move(texte));
     } while (FindNextFileW(h, &d));
     FindClose(h);
     return noms;
+}
+
+namespace {
+
+bool reparse_ou_absent(const std::wstring& natif) {
+    const DWORD a = GetFileAttributesW(natif.c_str());
+    return a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_REPARSE_POINT) || !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+std::optional<DossierTenu> DossierTenu::ouvrir(std::string_view chemin) {
+    const std::wstring natif = chemin_natif(chemin).native();
+    if (reparse_ou_absent(natif)) return std::nullopt;
+    // Opened as itself, and without FILE_SHARE_DELETE: while held, the
+    // folder cannot be renamed away for a link to take its name.
+    HANDLE h = CreateFileW(natif.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    DossierTenu d(reinterpret_cast<std::intptr_t>(h), std::string(chemin));
+    FILE_ATTRIBUTE_TAG_INFO tag;
+    if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag) ||
+        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    // Where a system opens a link as what it names (Wine does so with POSIX
+    // links), the path still tells it, and now no longer changes.
+    if (reparse_ou_absent(natif)) return std::nullopt;
+    return d;
+}
+
+DossierTenu::~DossierTenu() {
+    if (poignee_ != 0) CloseHandle(reinterpret_cast<HANDLE>(poignee_));
+}
+
+DossierTenu::DossierTenu(DossierTenu&& autre) noexcept : poignee_(autre.poignee_), chemin_(std::move(autre.chemin_)) {
+    autre.poignee_ = 0;
+}
+
+std::vector<std::string> DossierTenu::noms() const { return noms_du_dossier(chemin_); }
+
+std::optional<std::int64_t> DossierTenu::secondes_depuis_ecriture(std::string_view nom) const {
+    if (!nom_simple(nom)) return std::nullopt;
+    // A link's own attributes, not its target's.
+    return tolvex::secondes_depuis_ecriture(joindre_chemin(chemin_, nom));
+}
+
+Resultat<void> DossierTenu::supprimer(std::string_view nom) const {
+    if (!nom_simple(nom)) return Erreur{texte_erreur_systeme(ERROR_INVALID_NAME)};
+    // DeleteFileW removes a link as itself.
+    return supprimer_fichier(joindre_chemin(chemin_, nom));
 }
 
 std::optional<std::int64_t> secondes_depuis_ecriture(std::string_view chemin) {

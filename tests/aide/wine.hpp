@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "commun/outils_windows.hpp"
 
@@ -37,29 +38,58 @@ inline std::string chemin_unix(const std::filesystem::path& p) {
     return s;
 }
 
+namespace detail {
+// Runs a Unix program, which Wine starts as such, to its end.
+inline bool lancer_unix(const wchar_t* programme, std::wstring ligne) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(programme, ligne.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
+inline std::wstring chemin_unix_large(const std::filesystem::path& p) {
+    const std::string u = chemin_unix(p.parent_path());
+    if (u.empty()) return {};
+    const auto l = p.filename().u8string();
+    return large(u) + L"/" + large(std::string(l.begin(), l.end()));
+}
+}  // namespace detail
+
 // A POSIX link lien -> cible made by the Unix ln, which Wine starts as a
 // Unix program; true once the link is there. Wine shows such a link to a
 // folder as a reparse point, but the C++ library's remove_all, which the
 // fixtures end with, follows it: a link made here must never lead out of
 // the test's own folders, nor to one of its own ancestors.
 inline bool lien_posix(const std::string& cible, const std::filesystem::path& lien) {
-    const std::string u = chemin_unix(lien.parent_path());
-    if (u.empty()) return false;
-    const auto l = lien.filename().u8string();
-    std::wstring ligne = L"ln -s \"" + large(cible) + L"\" \"" + large(u) + L"/" +
-                         large(std::string(l.begin(), l.end())) + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(L"Z:\\bin\\ln", ligne.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &si, &pi))
+    const std::wstring u = detail::chemin_unix_large(lien);
+    if (u.empty() || !detail::lancer_unix(L"Z:\\bin\\ln", L"ln -s \"" + large(cible) + L"\" \"" + u + L"\""))
         return false;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
     // Wine does not always wait for a Unix child: the link is looked for.
     for (int i = 0; i < 500 && !detail::present(lien); ++i) Sleep(10);
     return detail::present(lien);
 }
+
+// Removes, at the end of its scope, a link made by lien_posix, with the
+// Unix rm: Wine's own calls act on what the link names, and remove_all
+// never ends on a link left behind once what it names is gone.
+class LienPosixRetire {
+public:
+    explicit LienPosixRetire(std::filesystem::path lien) : lien_(std::move(lien)) {}
+    ~LienPosixRetire() {
+        const std::wstring u = detail::chemin_unix_large(lien_);
+        if (u.empty() || !detail::lancer_unix(L"Z:\\bin\\rm", L"rm -f \"" + u + L"\"")) return;
+        for (int i = 0; i < 500 && detail::present(lien_); ++i) Sleep(10);
+    }
+    LienPosixRetire(const LienPosixRetire&) = delete;
+    LienPosixRetire& operator=(const LienPosixRetire&) = delete;
+
+private:
+    std::filesystem::path lien_;
+};
 
 }  // namespace tolvex::test

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "aide/donnees_temp.hpp"
 #include "aide/dossier_temp.hpp"
@@ -121,6 +123,7 @@ TEST_F(DonneesWindows, LienAuNomTemporaireJamaisSuivi) {
         {"reglages.json", [] { return enregistrer_reglages(Reglages{.langue = "en"}); }, Lien::posix_dossier},
         {"historique-C.json", [] { return ajouter_releve("C:", releve(5)); }, Lien::posix_dossier},
     };
+    std::vector<std::unique_ptr<test::LienPosixRetire>> liens;
     int n = 0;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom + " case " + std::to_string(n));
@@ -134,6 +137,7 @@ TEST_F(DonneesWindows, LienAuNomTemporaireJamaisSuivi) {
             case Lien::posix_fichier: ASSERT_TRUE(test::lien_posix(test::chemin_unix(victime), tmp)); break;
             case Lien::posix_dossier: ASSERT_TRUE(test::lien_posix(test::chemin_unix(dehors / "dossier"), tmp)); break;
         }
+        if (c.lien != Lien::dur) liens.push_back(std::make_unique<test::LienPosixRetire>(tmp));
         const std::string avant = lire(c.nom);
         const auto r = c.sauver();
         EXPECT_EQ(test::lire_tout(victime), "intact");
@@ -156,4 +160,22 @@ TEST_F(DonneesWindows, LienAuNomTemporaireJamaisSuivi) {
     }
     EXPECT_EQ(charger_reglages().langue, "en");
     EXPECT_EQ(charger_historique("C:").size(), 1u);
+}
+
+TEST_F(DonneesWindows, DossierDeDonneesEnLienJamaisNettoye) {
+    if (!test::sous_wine()) GTEST_SKIP() << "the link is made as a POSIX link, under Wine";
+    // The data folder is a link to another folder of the test's own: what
+    // that one holds is not the program's.
+    const std::filesystem::path ailleurs = temp.natif() / "ailleurs";
+    std::filesystem::create_directories(ailleurs);
+    const auto vieux = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const char* nom : {"reglages.json.tmp", "historique-C.json.tmp"}) {
+        std::ofstream(ailleurs / nom, std::ios::binary) << nom;
+        std::filesystem::last_write_time(ailleurs / nom, vieux);
+    }
+    ASSERT_TRUE(test::lien_posix(test::chemin_unix(ailleurs), temp.natif() / "Tolvex"));
+    const test::LienPosixRetire retrait(temp.natif() / "Tolvex");
+    retirer_temporaires_abandonnes();
+    EXPECT_EQ(test::lire_tout(ailleurs / "reglages.json.tmp"), "reglages.json.tmp");
+    EXPECT_EQ(test::lire_tout(ailleurs / "historique-C.json.tmp"), "historique-C.json.tmp");
 }
