@@ -350,20 +350,14 @@ TEST_F(Donnees, TemporairesAbandonnesRetiresAuDemarrage) {
 
 TEST_F(Donnees, CopiesRangeesParLeurTempsEtLaNouvelleGardee) {
     (void)prendre_avis();
-    const auto il_y_a = [](int heures) {
-        return std::filesystem::file_time_type::clock::now() - std::chrono::hours(heures);
-    };
     // Names in the program's own form whose dates lie ahead of the clock,
     // and whose order is not the order in which they were made.
     const struct {
         const char* suffixe;
         int heures;
     } deja[] = {{"29990101-000000", 1}, {"29990101-000000-2", 2}, {"29990102-000000", 3}};
-    for (const auto& d : deja) {
-        const std::string nom = std::string("reglages.json.illisible-") + d.suffixe;
-        ecrire(nom, d.suffixe);
-        std::filesystem::last_write_time(fichier(nom), il_y_a(d.heures));
-    }
+    for (const auto& d : deja)
+        ecrire_ancien(fichier(std::string("reglages.json.illisible-") + d.suffixe), d.suffixe, std::chrono::hours(d.heures));
     ecrire("reglages.json", "abime");
     (void)charger_reglages();
     ASSERT_TRUE(enregistrer_reglages(Reglages{}));
@@ -388,11 +382,7 @@ TEST_F(Donnees, ElagageNeTouchePasAuxNomsEtrangers) {
         "reglages.json.illisible-2020010-000004",  "reglages.json.illisible-20200101-000005-",
         "reglages.json.illisible-20200101-000006-x", "reglages.json.illisible-20200101-0000070",
     };
-    const auto vieux = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
-    for (const auto& n : etrangers) {
-        ecrire(n, n);
-        std::filesystem::last_write_time(fichier(n), vieux);
-    }
+    for (const auto& n : etrangers) ecrire_ancien(fichier(n), n, std::chrono::hours(48));
     for (int i = 1; i <= 4; ++i) {
         ecrire("reglages.json", "abime " + std::to_string(i));
         (void)charger_reglages();
@@ -408,7 +398,6 @@ TEST_F(Donnees, ElagageNeTouchePasAuxNomsEtrangers) {
 }
 
 TEST_F(Donnees, SeulsLesTemporairesDuProgrammeRetires) {
-    const auto vieux = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
     const struct {
         const char* nom;
         bool retire;
@@ -421,10 +410,7 @@ TEST_F(Donnees, SeulsLesTemporairesDuProgrammeRetires) {
         // Windows would not even keep beside them.
         {"REGLAGES.JSON.TMP", false},    {"historique-e.json.tmp", false}, {"Points-Y.json.tmp", false},
     };
-    for (const auto& c : cas) {
-        ecrire(c.nom, c.nom);
-        std::filesystem::last_write_time(fichier(c.nom), vieux);
-    }
+    for (const auto& c : cas) ecrire_ancien(fichier(c.nom), c.nom);
     retirer_temporaires_abandonnes();
     for (const auto& c : cas) EXPECT_EQ(std::filesystem::exists(fichier(c.nom)), !c.retire) << c.nom;
 }

@@ -148,20 +148,14 @@ TEST_F(DonneesSysteme, LienAuNomTemporaireJamaisSuivi) {
 TEST_F(DonneesSysteme, NomListeAvecBarreInverseJamaisJoint) {
     // On POSIX a name may hold "\\", which the program's paths read as a
     // separator: each of these names would lead to a file outside.
-    const auto vieux = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
     const std::filesystem::path victime_tmp = temp.natif() / "victime.tmp";
     const std::filesystem::path victime_txt = temp.natif() / "victime.txt";
-    for (const auto& v : {victime_tmp, victime_txt}) {
-        std::ofstream(v, std::ios::binary) << "intact";
-        std::filesystem::last_write_time(v, vieux);
-    }
+    for (const auto& v : {victime_tmp, victime_txt}) ecrire_ancien(v, "intact");
     // A folder named like a copy, and a copy name going through it.
     const std::string passage = "reglages.json.illisible-20200101-000000";
     std::filesystem::create_directories(fichier(passage));
-    for (const std::string& nom : {std::string("..\\victime.tmp"), passage + "\\..\\..\\victime.txt"}) {
-        ecrire(nom, "leurre");
-        std::filesystem::last_write_time(fichier(nom), vieux);
-    }
+    for (const std::string& nom : {std::string("..\\victime.tmp"), passage + "\\..\\..\\victime.txt"})
+        ecrire_ancien(fichier(nom), "leurre");
     retirer_temporaires_abandonnes();
     EXPECT_EQ(test::lire_tout(victime_tmp), "intact");
     // Enough damaged saves for the oldest copies to be pruned.
@@ -177,12 +171,7 @@ TEST_F(DonneesSysteme, DossierDeDonneesEnLienJamaisNettoye) {
     // The data folder is a link to another folder: what that one holds is
     // not the program's.
     const std::filesystem::path ailleurs = temp.natif() / "ailleurs";
-    std::filesystem::create_directories(ailleurs);
-    const auto vieux = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
-    for (const char* nom : {"reglages.json.tmp", "historique-C.json.tmp"}) {
-        std::ofstream(ailleurs / nom, std::ios::binary) << nom;
-        std::filesystem::last_write_time(ailleurs / nom, vieux);
-    }
+    for (const char* nom : {"reglages.json.tmp", "historique-C.json.tmp"}) ecrire_ancien(ailleurs / nom, nom);
     std::filesystem::create_directory_symlink(ailleurs, temp.natif() / "Tolvex");
     retirer_temporaires_abandonnes();
     EXPECT_EQ(test::lire_tout(ailleurs / "reglages.json.tmp"), "reglages.json.tmp");

@@ -167,12 +167,7 @@ TEST_F(DonneesWindows, DossierDeDonneesEnLienJamaisNettoye) {
     // The data folder is a link to another folder of the test's own: what
     // that one holds is not the program's.
     const std::filesystem::path ailleurs = temp.natif() / "ailleurs";
-    std::filesystem::create_directories(ailleurs);
-    const auto vieux = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
-    for (const char* nom : {"reglages.json.tmp", "historique-C.json.tmp"}) {
-        std::ofstream(ailleurs / nom, std::ios::binary) << nom;
-        std::filesystem::last_write_time(ailleurs / nom, vieux);
-    }
+    for (const char* nom : {"reglages.json.tmp", "historique-C.json.tmp"}) ecrire_ancien(ailleurs / nom, nom);
     ASSERT_TRUE(test::lien_posix(test::chemin_unix(ailleurs), temp.natif() / "Tolvex"));
     const test::LienPosixRetire retrait(temp.natif() / "Tolvex");
     retirer_temporaires_abandonnes();
