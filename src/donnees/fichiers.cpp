@@ -156,14 +156,13 @@ std::string horodatage(const DateLocale& date) {
 // The copies of a file: <name>.illisible-YYYYMMDD-HHMMSS, then "-2", "-3"
 // ... for further copies made in the same second.
 struct Copies {
-    std::string dossier;
     std::string prefixe;  // <name>.illisible-
     // Every name that a new copy must not take (any case: Windows ignores it).
     std::vector<std::string> pris;
     // The names in the exact form this program writes, oldest first.
     std::vector<std::string> noms;
 
-    Copies(std::string d, std::string_view nom) : dossier(std::move(d)), prefixe(std::string(nom) + ".illisible-") {
+    Copies(const std::string& dossier, std::string_view nom) : prefixe(std::string(nom) + ".illisible-") {
         for (std::string& n : noms_du_dossier(dossier)) {
             if (n.size() <= prefixe.size() || !comparer_sans_casse(std::string_view(n).substr(0, prefixe.size()), prefixe))
                 continue;
