@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "commun/resultat.hpp"
@@ -23,7 +24,9 @@ struct LectureFichier {
 // that does not fit in memory, is trop_grand; a missing file or folder is
 // absent; any other failure to open or read it is echec.
 LectureFichier lire_fichier(std::string_view chemin, std::uint64_t taille_max);
-// Creates or truncates, writes everything and flushes it to the disk.
+// Removes whatever stands at the name without following it (a link goes,
+// what it names stays), creates a new file there, writes everything and
+// flushes it to the disk.
 Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets);
 // Replaces an existing target in one step.
 Resultat<void> renommer_remplacer(std::string_view depuis, std::string_view vers);
@@ -41,8 +44,46 @@ Resultat<void> supprimer_fichier(std::string_view chemin);
 bool existe(std::string_view chemin);
 // Creates the folder and its missing parents; errors are ignored.
 void creer_dossiers(std::string_view chemin);
-// The names in a folder, "." and ".." left out; empty when it cannot be listed.
+// The names in a folder, "." and ".." left out; empty when it cannot be
+// listed. A name that holds a separator of either system, which no path of
+// the program can name, is left out too.
 std::vector<std::string> noms_du_dossier(std::string_view dossier);
+
+// True when nom names one entry of a folder on either system: not empty,
+// not "." or "..", and holding neither '\\' nor '/'.
+inline bool nom_simple(std::string_view nom) {
+    return !nom.empty() && nom != "." && nom != ".." && nom.find_first_of("\\/") == std::string_view::npos;
+}
+
+// A folder held as itself, never through a link at its path, while its
+// files are looked at and removed: a folder swapped for a link meanwhile
+// changes nothing. On POSIX its files are named relative to it; on Windows
+// it is held open without sharing deletion, so it can be neither renamed
+// nor removed meanwhile. Each name is one of noms(): a name that holds a
+// separator of either system is refused.
+class DossierTenu {
+public:
+    // None when the path leads to no folder or is a link (or, on Windows,
+    // any reparse point).
+    static std::optional<DossierTenu> ouvrir(std::string_view chemin);
+    ~DossierTenu();
+    DossierTenu(DossierTenu&& autre) noexcept;
+    DossierTenu& operator=(DossierTenu&&) = delete;
+    DossierTenu(const DossierTenu&) = delete;
+    DossierTenu& operator=(const DossierTenu&) = delete;
+
+    std::vector<std::string> noms() const;
+    // Whole seconds since the file was last written, the file itself and
+    // not what a link names; none when its metadata cannot be read.
+    std::optional<std::int64_t> secondes_depuis_ecriture(std::string_view nom) const;
+    // Removes a file of the folder, a link as itself.
+    Resultat<void> supprimer(std::string_view nom) const;
+
+private:
+    DossierTenu(std::intptr_t poignee, std::string chemin) : poignee_(poignee), chemin_(std::move(chemin)) {}
+    std::intptr_t poignee_;
+    std::string chemin_;
+};
 // Whole seconds since the file was last written; none when its metadata
 // cannot be read.
 std::optional<std::int64_t> secondes_depuis_ecriture(std::string_view chemin);

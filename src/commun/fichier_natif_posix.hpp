@@ -8,7 +8,9 @@
 
 namespace tolvex {
 
-// Creates or truncates, writes everything and flushes it to the disk.
+// Removes whatever stands at the name without following it (a link goes,
+// what it names stays), creates a new file there, writes everything and
+// flushes it to the disk.
 Resultat<void> ecrire_fichier_natif(const std::filesystem::path& natif, std::string_view octets);
 
 }  // namespace tolvex

@@ -80,7 +80,10 @@ Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) 
 }
 
 Resultat<void> ecrire_fichier_natif(const std::filesystem::path& natif, std::string_view octets) {
-    const int fd = ::open(natif.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever stands at the name goes first, a link as itself: the write
+    // then lands in a file of its own, never in what a link names.
+    if (::unlink(natif.c_str()) != 0 && errno != ENOENT) return erreur_errno();
+    const int fd = ::open(natif.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return erreur_errno();
     std::size_t fait = 0;
     while (fait < octets.size()) {
@@ -130,16 +133,60 @@ Resultat<void> supprimer_fichier(std::string_view chemin) {
     return {};
 }
 
-std::vector<std::string> noms_du_dossier(std::string_view dossier) {
+namespace {
+
+// The names of an open listing, which is closed.
+std::vector<std::string> lister(DIR* d) {
     std::vector<std::string> noms;
-    DIR* d = ::opendir(chemin_natif(dossier).c_str());
     if (!d) return noms;
     while (const dirent* e = ::readdir(d)) {
         const std::string_view nom = e->d_name;
-        if (nom != "." && nom != "..") noms.emplace_back(nom);
+        if (nom_simple(nom)) noms.emplace_back(nom);
     }
     ::closedir(d);
     return noms;
+}
+
+}  // namespace
+
+std::vector<std::string> noms_du_dossier(std::string_view dossier) {
+    return lister(::opendir(chemin_natif(dossier).c_str()));
+}
+
+std::optional<DossierTenu> DossierTenu::ouvrir(std::string_view chemin) {
+    const int fd = ::open(chemin_natif(chemin).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return DossierTenu(fd, std::string(chemin));
+}
+
+DossierTenu::~DossierTenu() {
+    if (poignee_ >= 0) ::close(static_cast<int>(poignee_));
+}
+
+DossierTenu::DossierTenu(DossierTenu&& autre) noexcept : poignee_(autre.poignee_), chemin_(std::move(autre.chemin_)) {
+    autre.poignee_ = -1;
+}
+
+std::vector<std::string> DossierTenu::noms() const {
+    // A listing of its own: fdopendir takes the descriptor it is given.
+    const int fd = ::openat(static_cast<int>(poignee_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {};
+    DIR* d = ::fdopendir(fd);
+    if (!d) ::close(fd);
+    return lister(d);
+}
+
+std::optional<std::int64_t> DossierTenu::secondes_depuis_ecriture(std::string_view nom) const {
+    struct stat st{};
+    if (!nom_simple(nom) || ::fstatat(static_cast<int>(poignee_), std::string(nom).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(std::time(nullptr)) - static_cast<std::int64_t>(st.st_mtime);
+}
+
+Resultat<void> DossierTenu::supprimer(std::string_view nom) const {
+    if (!nom_simple(nom)) return Erreur{texte_erreur_systeme(EINVAL)};
+    if (::unlinkat(static_cast<int>(poignee_), std::string(nom).c_str(), 0) != 0) return erreur_errno();
+    return {};
 }
 
 std::optional<std::int64_t> secondes_depuis_ecriture(std::string_view chemin) {

@@ -1,18 +1,60 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "commun/chemin.hpp"
 #include "commun/erreur_systeme.hpp"
 #include "commun/fichier.hpp"
+#include "commun/outils_windows.hpp"
 #include "commun/utf.hpp"
 
 namespace tolvex {
 namespace {
 
 Erreur erreur_derniere() { return Erreur{texte_erreur_systeme(GetLastError())}; }
+
+// A reparse point at the name (a link, a junction) opened as itself and
+// removed: never what it leads to. Anything else is left for the rename
+// below to replace. 0 or the system error.
+DWORD retirer_reparse(const std::wstring& natif) {
+    HANDLE h = CreateFileW(natif.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? 0 : e;
+    }
+    Poignee garde(h);
+    FILE_ATTRIBUTE_TAG_INFO tag;
+    if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag)) return GetLastError();
+    if (!(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return 0;
+    FILE_DISPOSITION_INFO d{TRUE};
+    return SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d) ? 0 : GetLastError();
+}
+
+// The file open on h takes the name natif, replacing what stands there as
+// a name: a hard link or a link to a file goes, what it names stays.
+bool renommer_poignee(HANDLE h, const std::wstring& natif) {
+    const DWORD octets = static_cast<DWORD>(natif.size() * sizeof(wchar_t));
+    std::vector<unsigned char> tampon(sizeof(FILE_RENAME_INFO) + octets);
+    auto* r = reinterpret_cast<FILE_RENAME_INFO*>(tampon.data());
+    r->ReplaceIfExists = TRUE;
+    r->RootDirectory = nullptr;
+    r->FileNameLength = octets;
+    std::memcpy(r->FileName, natif.data(), octets);
+    return SetFileInformationByHandle(h, FileRenameInfo, r, static_cast<DWORD>(tampon.size())) != FALSE;
+}
+
+void abandonner(HANDLE h) {
+    FILE_DISPOSITION_INFO d{TRUE};
+    SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d);
+    CloseHandle(h);
+}
 
 }  // namespace
 
@@ -63,16 +105,28 @@ LectureFichier lire_fichier(std::string_view chemin, std::uint64_t taille_max) {
 }
 
 Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) {
-    HANDLE h = CreateFileW(chemin_natif(chemin).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring natif = chemin_natif(chemin).native();
+    // The write lands in a file this save made, never in what a link or
+    // another name of a file leads to: made new under a name of its own,
+    // then given the name through its handle.
+    if (const DWORD e = retirer_reparse(natif)) return Erreur{texte_erreur_systeme(e)};
+    static std::atomic<std::uint64_t> compteur{0};
+    const std::wstring neuf = natif + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++compteur);
+    HANDLE h = CreateFileW(neuf.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return erreur_derniere();
+    if (!renommer_poignee(h, natif)) {
+        Erreur e = erreur_derniere();
+        abandonner(h);
+        return e;
+    }
     std::size_t fait = 0;
     while (fait < octets.size()) {
         const DWORD morceau = static_cast<DWORD>(std::min<std::size_t>(octets.size() - fait, 1u << 20));
         DWORD ecrits = 0;
         if (!WriteFile(h, octets.data() + fait, morceau, &ecrits, nullptr)) {
             Erreur e = erreur_derniere();
-            CloseHandle(h);
+            abandonner(h);
             return e;
         }
         fait += ecrits;
@@ -80,7 +134,7 @@ Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) 
     // On the disk before the rename, so a power cut never leaves an empty file.
     if (!FlushFileBuffers(h)) {
         Erreur e = erreur_derniere();
-        CloseHandle(h);
+        abandonner(h);
         return e;
     }
     CloseHandle(h);
@@ -126,11 +180,62 @@ std::vector<std::string> noms_du_dossier(std::string_view dossier) {
     if (h == INVALID_HANDLE_VALUE) return noms;
     do {
         const std::wstring_view nom = d.cFileName;
-        if (nom == L"." || nom == L"..") continue;
-        noms.push_back(utf16_vers_utf8(std::u16string(nom.begin(), nom.end())));
+        std::string texte = utf16_vers_utf8(std::u16string(nom.begin(), nom.end()));
+        if (nom_simple(texte)) noms.push_back(std::move(texte));
     } while (FindNextFileW(h, &d));
     FindClose(h);
     return noms;
+}
+
+namespace {
+
+bool reparse_ou_absent(const std::wstring& natif) {
+    const DWORD a = GetFileAttributesW(natif.c_str());
+    return a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_REPARSE_POINT) || !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+std::optional<DossierTenu> DossierTenu::ouvrir(std::string_view chemin) {
+    const std::wstring natif = chemin_natif(chemin).native();
+    if (reparse_ou_absent(natif)) return std::nullopt;
+    // Opened as itself, and without FILE_SHARE_DELETE: while held, the
+    // folder cannot be renamed away for a link to take its name.
+    HANDLE h = CreateFileW(natif.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    DossierTenu d(reinterpret_cast<std::intptr_t>(h), std::string(chemin));
+    FILE_ATTRIBUTE_TAG_INFO tag;
+    if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag) ||
+        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    // Where a system opens a link as what it names (Wine does so with POSIX
+    // links), the path still tells it, and now no longer changes.
+    if (reparse_ou_absent(natif)) return std::nullopt;
+    return d;
+}
+
+DossierTenu::~DossierTenu() {
+    if (poignee_ != 0) CloseHandle(reinterpret_cast<HANDLE>(poignee_));
+}
+
+DossierTenu::DossierTenu(DossierTenu&& autre) noexcept : poignee_(autre.poignee_), chemin_(std::move(autre.chemin_)) {
+    autre.poignee_ = 0;
+}
+
+std::vector<std::string> DossierTenu::noms() const { return noms_du_dossier(chemin_); }
+
+std::optional<std::int64_t> DossierTenu::secondes_depuis_ecriture(std::string_view nom) const {
+    if (!nom_simple(nom)) return std::nullopt;
+    // A link's own attributes, not its target's.
+    return tolvex::secondes_depuis_ecriture(joindre_chemin(chemin_, nom));
+}
+
+Resultat<void> DossierTenu::supprimer(std::string_view nom) const {
+    if (!nom_simple(nom)) return Erreur{texte_erreur_systeme(ERROR_INVALID_NAME)};
+    // DeleteFileW removes a link as itself.
+    return supprimer_fichier(joindre_chemin(chemin_, nom));
 }
 
 std::optional<std::int64_t> secondes_depuis_ecriture(std::string_view chemin) {

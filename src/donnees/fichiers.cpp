@@ -55,6 +55,23 @@ std::string nom_par_lecteur(std::string_view base, std::string_view lecteur) {
     return std::string(base) + "-" + majuscules(l) + ".json";
 }
 
+// The temporary name of a file the program saves, in the exact form it
+// writes: <name>.tmp of catalogue.json, reglages.json or a per-drive file.
+bool est_temporaire_du_programme(std::string_view nom) {
+    constexpr std::string_view fin = ".json.tmp";
+    if (nom.size() <= fin.size() || nom.substr(nom.size() - fin.size()) != fin) return false;
+    const std::string_view fichier = nom.substr(0, nom.size() - 4);
+    if (fichier == "catalogue.json" || fichier == "reglages.json") return true;
+    for (const std::string_view base : {std::string_view("historique"), std::string_view("points")}) {
+        if (fichier.size() <= base.size() + 1 + 5 || fichier.substr(0, base.size() + 1) != std::string(base) + "-")
+            continue;
+        const std::string_view lecteur = fichier.substr(base.size() + 1, fichier.size() - base.size() - 1 - 5);
+        // Only what nom_par_lecteur makes of some drive text.
+        return nom_simple(lecteur) && nom_par_lecteur(base, lecteur) == fichier;
+    }
+    return false;
+}
+
 // How a data file read at its last load or save in this process.
 struct EtatFichier {
     enum class Genre : std::uint8_t { absent, valide, invalide, illisible };
@@ -143,40 +160,74 @@ std::string horodatage(const DateLocale& date) {
 // ... for further copies made in the same second.
 struct Copies {
     std::string prefixe;  // <name>.illisible-
+    // Every name that a new copy must not take (any case: Windows ignores it).
+    std::vector<std::string> pris;
+    // The names in the exact form this program writes, oldest first.
     std::vector<std::string> noms;
 
     Copies(const std::string& dossier, std::string_view nom) : prefixe(std::string(nom) + ".illisible-") {
-        for (std::string& n : noms_du_dossier(dossier))
-            if (n.size() > prefixe.size() && comparer_sans_casse(std::string_view(n).substr(0, prefixe.size()), prefixe))
-                noms.push_back(std::move(n));
-        std::sort(noms.begin(), noms.end(), [&](const std::string& a, const std::string& b) { return rang(a) < rang(b); });
+        for (std::string& n : noms_du_dossier(dossier)) {
+            if (n.size() <= prefixe.size() || !comparer_sans_casse(std::string_view(n).substr(0, prefixe.size()), prefixe))
+                continue;
+            if (rang(n)) noms.push_back(n);
+            pris.push_back(std::move(n));
+        }
+        // By when each was made: the name's date may come from a clock that
+        // was wrong, or from whoever wrote the name. A file takes its time
+        // with it when it is renamed into a copy, and each was last written
+        // after the copy before it was made.
+        std::vector<std::pair<std::int64_t, std::string>> dates;
+        for (std::string& n : noms) dates.emplace_back(empreinte_fichier(joindre_chemin(dossier, n)).modification, std::move(n));
+        std::sort(dates.begin(), dates.end(), [&](const auto& a, const auto& b) {
+            return std::pair(a.first, *rang(a.second)) < std::pair(b.first, *rang(b.second));
+        });
+        noms.clear();
+        for (auto& [date, n] : dates) noms.push_back(std::move(n));
     }
 
-    // By date, then by number; the first copy of a second counts as 1.
-    std::pair<std::string, std::uint64_t> rang(const std::string& n) const {
-        const std::size_t fin_date = std::min(n.size(), prefixe.size() + 15);
-        std::uint64_t numero = 0;
-        for (char c : std::string_view(n).substr(fin_date))
-            if (c >= '0' && c <= '9') numero = numero * 10 + static_cast<std::uint64_t>(c - '0');
-        return {n.substr(0, fin_date), std::max<std::uint64_t>(numero, 1)};
+    // The date text and the number (the first copy of a second counts as
+    // 1) of a name in the exact form this program writes; none otherwise.
+    std::optional<std::pair<std::string, std::uint64_t>> rang(std::string_view n) const {
+        const auto chiffres = [](std::string_view t) {
+            return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (n.substr(0, prefixe.size()) != prefixe) return std::nullopt;
+        const std::string_view date = n.substr(prefixe.size(), 15);
+        if (date.size() != 15 || !chiffres(date.substr(0, 8)) || date[8] != '-' || !chiffres(date.substr(9)))
+            return std::nullopt;
+        const std::string_view reste = n.substr(prefixe.size() + 15);
+        if (reste.empty()) return std::pair(std::string(date), std::uint64_t{1});
+        const std::string_view numero = reste.substr(1);
+        // "-2" onwards, written without leading zeros.
+        if (reste[0] != '-' || !chiffres(numero) || numero[0] == '0' || numero.size() > 18) return std::nullopt;
+        const std::uint64_t v = std::stoull(std::string(numero));
+        if (v < 2) return std::nullopt;
+        return std::pair(std::string(date), v);
     }
 
-    // A name after every copy already there.
+    // A name after every copy of that second already there, and taken by
+    // no other file.
     std::string nouveau(const std::string& date) const {
         const std::string base = prefixe + date;
         std::uint64_t dernier = 0;
-        for (const std::string& n : noms) {
-            const auto [d, numero] = rang(n);
-            if (comparer_sans_casse(d, base)) dernier = std::max(dernier, numero);
+        for (const std::string& n : noms)
+            if (const auto r = rang(n); r && r->first == date) dernier = std::max(dernier, r->second);
+        for (;;) {
+            const std::string n = dernier == 0 ? base : base + "-" + std::to_string(dernier + 1);
+            if (std::none_of(pris.begin(), pris.end(), [&](const std::string& p) { return comparer_sans_casse(p, n); }))
+                return n;
+            ++dernier;
         }
-        return dernier == 0 ? base : base + "-" + std::to_string(dernier + 1);
     }
 };
 
-// The copies beyond the newest few go.
-void elaguer_copies(const std::string& dossier, std::string_view nom) {
-    const Copies copies(dossier, nom);
-    for (std::size_t i = 0; i + copies_gardees < copies.noms.size(); ++i)
+// The copies beyond the newest few go; the one just made is never one of
+// them, whatever the times of the others.
+void elaguer_copies(const std::string& dossier, std::string_view nom, const std::string& faite) {
+    Copies copies(dossier, nom);
+    std::erase(copies.noms, faite);
+    const std::size_t autres_gardees = copies_gardees - 1;
+    for (std::size_t i = 0; i + autres_gardees < copies.noms.size(); ++i)
         (void)supprimer_fichier(joindre_chemin(dossier, copies.noms[i]));
 }
 
@@ -234,9 +285,11 @@ Resultat<void> enregistrer_json(std::string_view nom, const T& valeur) {
         return Erreur{r.erreur()};
     }
 
+    std::optional<std::string> nom_copie;
     std::optional<std::string> copie;
     if (etat->genre == EtatFichier::Genre::invalide && existe(cible)) {
-        copie = joindre_chemin(dossier, Copies(dossier, nom).nouveau(horodatage(maintenant())));
+        nom_copie = Copies(dossier, nom).nouveau(horodatage(maintenant()));
+        copie = joindre_chemin(dossier, *nom_copie);
         if (auto r = renommer_remplacer(cible, *copie); !r) {
             (void)supprimer_fichier(temporaire);
             return Erreur{r.erreur()};
@@ -250,7 +303,7 @@ Resultat<void> enregistrer_json(std::string_view nom, const T& valeur) {
     }
     noter_etat(cible, EtatFichier{EtatFichier::Genre::valide, {}});
     if (copie) {
-        elaguer_copies(dossier, nom);
+        elaguer_copies(dossier, nom, *nom_copie);
         signaler_avis({AvisDonnees::Genre::copie_illisible, std::string(nom), *copie});
     }
     return {};
@@ -283,17 +336,19 @@ TOLVEX_FICHIER(Points)
 
 void retirer_temporaires_abandonnes() {
     const std::string dossier = trouver_dossier_donnees();
-    for (const std::string& nom : noms_du_dossier(dossier)) {
-        if (nom.size() <= 4 || !comparer_sans_casse(std::string_view(nom).substr(nom.size() - 4), ".tmp")) continue;
-        const std::string chemin = joindre_chemin(dossier, nom);
-        const auto age = secondes_depuis_ecriture(chemin);
+    // Never through a link: the folder it leads to is not the program's.
+    const auto tenu = DossierTenu::ouvrir(dossier);
+    if (!tenu) return;
+    for (const std::string& nom : tenu->noms()) {
+        if (!est_temporaire_du_programme(nom)) continue;
+        const auto age = tenu->secondes_depuis_ecriture(nom);
         if (!age || *age < age_temporaire_abandonne_s) continue;
         Registre& r = registre();
         // Held across the removal so that no save of this process starts
         // writing the file meanwhile.
         std::lock_guard v(r.verrou);
-        if (r.temporaires_en_cours.contains(cle(chemin))) continue;
-        (void)supprimer_fichier(chemin);
+        if (r.temporaires_en_cours.contains(cle(joindre_chemin(dossier, nom)))) continue;
+        (void)tenu->supprimer(nom);
     }
 }
 

@@ -22,9 +22,10 @@ std::string trouver_dossier_donnees();
 // Saves as <name>.tmp, then renames it over <name>, in the data folder. A
 // failed save removes its temporary file and leaves <name> as it was. A
 // <name> that failed to parse is first kept beside it as
-// <name>.illisible-YYYYMMDD-HHMMSS (the three newest kept), and an avis
-// says so; a <name> that could not be read at all is never replaced: the
-// save fails with the system's message.
+// <name>.illisible-YYYYMMDD-HHMMSS (the three newest by their files' times
+// kept, always the one just made), and an avis says so; a <name> that
+// could not be read at all is never replaced: the save fails with the
+// system's message.
 template <class T>
 Resultat<void> enregistrer_json(std::string_view nom, const T& valeur);
 
@@ -45,8 +46,9 @@ struct ChargementJson {
 template <class T>
 ChargementJson<T> charger_json_detaille(std::string_view chemin, T defaut, bool essais = true);
 
-// Removes the <name>.tmp files of the data folder that no save is writing,
-// left by a save that was cut short.
+// Removes the <name>.tmp files of the data files that no save is writing,
+// left by a save that was cut short: only those names, and nothing when the
+// data folder is a link.
 void retirer_temporaires_abandonnes();
 
 // What the window must tell the user about the data files, once.

@@ -3,6 +3,7 @@
 // each test with helpers to read and write its files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -58,6 +59,13 @@ protected:
         std::ofstream(fichier(nom), std::ios::binary) << contenu;
     }
     void ecrire(const std::string& contenu) const { ecrire(nom_, contenu); }
+    // A file anywhere, last written that long ago; parents are created.
+    static void ecrire_ancien(const std::filesystem::path& chemin, const std::string& contenu,
+                              std::chrono::minutes age = std::chrono::minutes(5)) {
+        std::filesystem::create_directories(chemin.parent_path());
+        std::ofstream(chemin, std::ios::binary) << contenu;
+        std::filesystem::last_write_time(chemin, std::filesystem::file_time_type::clock::now() - age);
+    }
 
 private:
     std::string nom_;

@@ -347,3 +347,70 @@ TEST_F(Donnees, TemporairesAbandonnesRetiresAuDemarrage) {
     EXPECT_TRUE(std::filesystem::exists(fichier("points-C.json.tmp")));
     EXPECT_TRUE(std::filesystem::exists(fichier("notes.txt")));
 }
+
+TEST_F(Donnees, CopiesRangeesParLeurTempsEtLaNouvelleGardee) {
+    (void)prendre_avis();
+    // Names in the program's own form whose dates lie ahead of the clock,
+    // and whose order is not the order in which they were made.
+    const struct {
+        const char* suffixe;
+        int heures;
+    } deja[] = {{"29990101-000000", 1}, {"29990101-000000-2", 2}, {"29990102-000000", 3}};
+    for (const auto& d : deja)
+        ecrire_ancien(fichier(std::string("reglages.json.illisible-") + d.suffixe), d.suffixe, std::chrono::hours(d.heures));
+    ecrire("reglages.json", "abime");
+    (void)charger_reglages();
+    ASSERT_TRUE(enregistrer_reglages(Reglages{}));
+
+    const auto avis = prendre_avis();
+    ASSERT_EQ(avis.size(), 1u);
+    const std::filesystem::path faite = chemin_natif(avis[0].detail);
+    EXPECT_EQ(test::lire_tout(faite), "abime") << "the copy just made is kept";
+    std::vector<std::string> contenus;
+    for (const auto& c : copies_de(fichier("reglages.json").parent_path(), "reglages.json"))
+        contenus.push_back(test::lire_tout(c));
+    std::sort(contenus.begin(), contenus.end());
+    // The one made first goes, whatever its name says.
+    EXPECT_EQ(contenus, (std::vector<std::string>{"29990101-000000", "29990101-000000-2", "abime"}));
+}
+
+TEST_F(Donnees, ElagageNeTouchePasAuxNomsEtrangers) {
+    // Names that only look like copies: the program never made them.
+    const std::vector<std::string> etrangers = {
+        "reglages.json.illisible-0-ma-sauvegarde", "Reglages.json.illisible-20200101-000001",
+        "reglages.json.ILLISIBLE-20200101-000002", "reglages.json.illisible-20200101-000003.bak",
+        "reglages.json.illisible-2020010-000004",  "reglages.json.illisible-20200101-000005-",
+        "reglages.json.illisible-20200101-000006-x", "reglages.json.illisible-20200101-0000070",
+    };
+    for (const auto& n : etrangers) ecrire_ancien(fichier(n), n, std::chrono::hours(48));
+    for (int i = 1; i <= 4; ++i) {
+        ecrire("reglages.json", "abime " + std::to_string(i));
+        (void)charger_reglages();
+        ASSERT_TRUE(enregistrer_reglages(Reglages{}));
+    }
+    for (const auto& n : etrangers) EXPECT_EQ(lire(n), n);
+    std::vector<std::string> contenus;
+    for (const auto& c : copies_de(fichier("reglages.json").parent_path(), "reglages.json"))
+        if (std::find(etrangers.begin(), etrangers.end(), c.filename().string()) == etrangers.end())
+            contenus.push_back(test::lire_tout(c));
+    std::sort(contenus.begin(), contenus.end());
+    EXPECT_EQ(contenus, (std::vector<std::string>{"abime 2", "abime 3", "abime 4"}));
+}
+
+TEST_F(Donnees, SeulsLesTemporairesDuProgrammeRetires) {
+    const struct {
+        const char* nom;
+        bool retire;
+    } cas[] = {
+        {"catalogue.json.tmp", true},    {"historique-D.json.tmp", true}, {"points-Z.json.tmp", true},
+        {"notes.tmp", false},            {"autre.json.tmp", false},       {"historique.json.tmp", false},
+        {"points-.json.tmp", false},     {"points-CD.json", false},       {"points-C.json.tmp.tmp", false},
+        {"xreglages.json.tmp", false},
+        // Other letter case: names apart from the program's own, which
+        // Windows would not even keep beside them.
+        {"REGLAGES.JSON.TMP", false},    {"historique-e.json.tmp", false}, {"Points-Y.json.tmp", false},
+    };
+    for (const auto& c : cas) ecrire_ancien(fichier(c.nom), c.nom);
+    retirer_temporaires_abandonnes();
+    for (const auto& c : cas) EXPECT_EQ(std::filesystem::exists(fichier(c.nom)), !c.retire) << c.nom;
+}

@@ -17,6 +17,9 @@
 namespace tolvex::essai_menage {
 namespace {
 
+using test::chemin_unix;
+using test::lien_posix;
+
 bool existe(const fs::path& p) {
     std::error_code ec;
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
@@ -27,44 +30,6 @@ std::string contenu(const fs::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// The Unix path Wine gives a Windows one.
-std::string chemin_unix(const fs::path& p) {
-    using Fonction = char* (*)(const wchar_t*);
-    const auto f = reinterpret_cast<Fonction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!f) return {};
-    char* u = f(p.c_str());
-    if (!u) return {};
-    std::string s = u;
-    HeapFree(GetProcessHeap(), 0, u);
-    return s;
-}
-
-// A POSIX link lien -> cible made by the Unix ln, which Wine starts as a
-// Unix program; true once the link is there. Wine shows such a link to a
-// folder as a reparse point, but the C++ library's remove_all, which the
-// fixtures end with, follows it: a link made here must never lead out of
-// the test's own folders, nor to one of its own ancestors.
-bool lien_posix(const std::string& cible, const fs::path& lien) {
-    const std::string u = chemin_unix(lien.parent_path());
-    if (u.empty()) return false;
-    const auto l = lien.filename().u8string();
-    std::wstring ligne = L"ln -s \"" + large(cible) + L"\" \"" + large(u) + L"/" +
-                         large(std::string(l.begin(), l.end())) + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(L"Z:\\bin\\ln", ligne.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &si, &pi))
-        return false;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    // Wine does not always wait for a Unix child: the link is looked for.
-    for (int i = 0; i < 500 && !existe(lien); ++i) Sleep(10);
-    return existe(lien);
 }
 
 // Ten files that must survive every clean-up of the tests below.
