@@ -28,7 +28,7 @@ LectureFichier lire_fichier(std::string_view chemin, std::uint64_t taille_max);
 // what it names stays), creates a new file there, writes everything and
 // flushes it to the disk.
 Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets);
-// Replaces an existing target in one step.
+// Replaces an existing target in one step, even one that a reader holds open.
 Resultat<void> renommer_remplacer(std::string_view depuis, std::string_view vers);
 // What tells that a file changed without reading it: none when its
 // metadata cannot be read.

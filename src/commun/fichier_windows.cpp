@@ -141,11 +141,47 @@ Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) 
     return {};
 }
 
+namespace {
+
+// FileRenameInfoEx (Windows 10 1607), which the headers give only for a
+// newer target system.
+constexpr auto classe_renommage_ex = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// The rename that replaces a file a reader holds open (lire_fichier shares
+// it for deletion): Windows 10 does it only with POSIX semantics. 0 or the
+// system error.
+DWORD renommer_posix(const std::wstring& depuis, const std::wstring& vers) {
+    HANDLE h = CreateFileW(depuis.c_str(), DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    Poignee garde(h);
+    const DWORD octets = static_cast<DWORD>(vers.size() * sizeof(wchar_t));
+    std::vector<unsigned char> tampon(sizeof(FILE_RENAME_INFO) + octets);
+    auto* r = reinterpret_cast<FILE_RENAME_INFO*>(tampon.data());
+    r->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    r->RootDirectory = nullptr;
+    r->FileNameLength = octets;
+    std::memcpy(r->FileName, vers.data(), octets);
+    return SetFileInformationByHandle(h, classe_renommage_ex, r, static_cast<DWORD>(tampon.size())) ? 0 : GetLastError();
+}
+
+}  // namespace
+
 Resultat<void> renommer_remplacer(std::string_view depuis, std::string_view vers) {
-    if (!MoveFileExW(chemin_natif(depuis).c_str(), chemin_natif(vers).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return erreur_derniere();
-    return {};
+    const std::wstring source = chemin_natif(depuis).native();
+    const std::wstring cible = chemin_natif(vers).native();
+    if (renommer_posix(source, cible) == 0) return {};
+    // Where the system lacks that form (before Windows 10, other file
+    // systems, Wine), a reader holding the target makes the plain rename
+    // fail for the moment of its read: tried again for a short while.
+    constexpr int essais = 40;
+    for (int essai = 1;; ++essai) {
+        if (MoveFileExW(source.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
+        const DWORD e = GetLastError();
+        if ((e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION) || essai == essais)
+            return Erreur{texte_erreur_systeme(e)};
+        Sleep(5);
+    }
 }
 
 EmpreinteFichier empreinte_fichier(std::string_view chemin) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -185,6 +186,28 @@ TEST_F(Donnees, AjoutsConcurrentsSansPerte) {
     for (auto& t : fils) t.join();
     EXPECT_EQ(charger_historique("C:").size(), 15u);
     EXPECT_EQ(charger_historique("D:").size(), 15u);
+}
+
+TEST_F(Donnees, AjoutsPendantQueLHistoriqueEstLu) {
+    // The window reads a history while the worker appends to it: a reader
+    // holding the file for the moment of its read must never cost a reading.
+    ASSERT_TRUE(ajouter_releve("C:", releve(0)));
+    std::atomic<bool> fini{false};
+    std::thread lecteur([&] {
+        while (!fini) {
+            (void)charger_historique("C:");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    int echecs = 0;
+    for (std::uint64_t i = 1; i < 300; ++i)
+        if (!ajouter_releve("C:", releve(i))) ++echecs;
+    fini = true;
+    lecteur.join();
+    EXPECT_EQ(echecs, 0);
+    const std::vector<Releve> lus = charger_historique("C:");
+    ASSERT_EQ(lus.size(), 40u);
+    EXPECT_EQ(lus.back().libre, 299u);
 }
 
 namespace {
