@@ -54,6 +54,8 @@ std::vector<std::string> noms_du_dossier(std::string_view dossier);
 inline bool nom_simple(std::string_view nom) {
     return !nom.empty() && nom != "." && nom != ".." && nom.find_first_of("\\/") == std::string_view::npos;
 }
+// The system's message for a name refused for not being nom_simple.
+std::string texte_nom_refuse();
 
 // A folder held as itself, never through a link at its path, while its
 // files are looked at and removed: a folder swapped for a link meanwhile

@@ -153,6 +153,8 @@ std::vector<std::string> noms_du_dossier(std::string_view dossier) {
     return lister(::opendir(chemin_natif(dossier).c_str()));
 }
 
+std::string texte_nom_refuse() { return texte_erreur_systeme(EINVAL); }
+
 std::optional<DossierTenu> DossierTenu::ouvrir(std::string_view chemin) {
     const int fd = ::open(chemin_natif(chemin).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
@@ -184,7 +186,7 @@ std::optional<std::int64_t> DossierTenu::secondes_depuis_ecriture(std::string_vi
 }
 
 Resultat<void> DossierTenu::supprimer(std::string_view nom) const {
-    if (!nom_simple(nom)) return Erreur{texte_erreur_systeme(EINVAL)};
+    if (!nom_simple(nom)) return Erreur{texte_nom_refuse()};
     if (::unlinkat(static_cast<int>(poignee_), std::string(nom).c_str(), 0) != 0) return erreur_errno();
     return {};
 }

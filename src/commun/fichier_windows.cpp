@@ -223,6 +223,8 @@ std::vector<std::string> noms_du_dossier(std::string_view dossier) {
     return noms;
 }
 
+std::string texte_nom_refuse() { return texte_erreur_systeme(ERROR_INVALID_NAME); }
+
 namespace {
 
 bool reparse_ou_absent(const std::wstring& natif) {
@@ -269,7 +271,7 @@ std::optional<std::int64_t> DossierTenu::secondes_depuis_ecriture(std::string_vi
 }
 
 Resultat<void> DossierTenu::supprimer(std::string_view nom) const {
-    if (!nom_simple(nom)) return Erreur{texte_erreur_systeme(ERROR_INVALID_NAME)};
+    if (!nom_simple(nom)) return Erreur{texte_nom_refuse()};
     // DeleteFileW removes a link as itself.
     return supprimer_fichier(joindre_chemin(chemin_, nom));
 }

@@ -263,6 +263,10 @@ std::string trouver_dossier_donnees() {
 
 template <class T>
 Resultat<void> enregistrer_json(std::string_view nom, const T& valeur) {
+    // A drive's file name carries the drive text of reglages.json, which
+    // any process of the user may write: a '..' in it would lead out of
+    // the data folder.
+    if (!nom_simple(nom)) return Erreur{texte_nom_refuse()};
     auto texte = serialiser_json(valeur);
     if (!texte) return Erreur{texte.erreur()};
     const std::string dossier = trouver_dossier_donnees();

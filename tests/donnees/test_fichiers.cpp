@@ -437,3 +437,26 @@ TEST_F(Donnees, SeulsLesTemporairesDuProgrammeRetires) {
     retirer_temporaires_abandonnes();
     for (const auto& c : cas) EXPECT_EQ(std::filesystem::exists(fichier(c.nom)), !c.retire) << c.nom;
 }
+
+TEST_F(Donnees, LecteurAvecSeparateurJamaisJointEnChemin) {
+    // A drive text comes from reglages.json, which any process of the user
+    // can write: its '..' must never lead a save out of the data folder.
+    std::filesystem::create_directories(fichier("historique-.."));
+    std::filesystem::create_directories(fichier("points-.."));
+    const std::string victime = "{pas du json";
+    std::ofstream(temp.natif() / "VICTIME.json", std::ios::binary) << victime;
+    const char* lecteurs[] = {"..\\..\\..\\victime", "../../../victime", "..\\..\\..\\autre", "../../../autre",
+                              "C:\\..\\..\\autre"};
+    for (const char* l : lecteurs) {
+        EXPECT_FALSE(ajouter_releve(l, releve(1))) << l;
+        EXPECT_FALSE(ajouter_point(l, 1)) << l;
+    }
+    EXPECT_EQ(test::lire_tout(temp.natif() / "VICTIME.json"), victime);
+    std::vector<std::string> dehors;
+    for (const auto& e : std::filesystem::directory_iterator(temp.natif()))
+        if (e.path().filename() != "Tolvex") dehors.push_back(e.path().filename().string());
+    EXPECT_EQ(dehors, std::vector<std::string>{"VICTIME.json"});
+    // The drives that name a file still save.
+    EXPECT_TRUE(ajouter_releve("D:", releve(2)));
+    EXPECT_EQ(charger_historique("d:").size(), 1u);
+}
