@@ -25,7 +25,8 @@ std::string trouver_dossier_donnees();
 // <name>.illisible-YYYYMMDD-HHMMSS (the three newest by their files' times
 // kept, always the one just made), and an avis says so; a <name> that
 // could not be read at all is never replaced: the save fails with the
-// system's message.
+// system's message. A name that is not one entry of the folder (a path
+// separator in it) is refused.
 template <class T>
 Resultat<void> enregistrer_json(std::string_view nom, const T& valeur);
 
