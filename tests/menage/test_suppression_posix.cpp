@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <stdio.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -599,9 +600,14 @@ TEST(SuppressionPosix, ArbreProfondEnMemoireLineaire) {
     // The walk runs in a child whose peak of resident memory is reset first,
     // so that only the clean-up counts, on a thread with a stack of 256 KiB
     // (a Windows thread has 1 or 2 MiB), which a walk whose stack grew with
-    // the depth would overrun.
+    // the depth would overrun. The child starts with the soft limit of 1024
+    // descriptors that most systems give.
     if (!(std::ofstream("/proc/self/clear_refs") << "5")) GTEST_SKIP() << "the peak of resident memory cannot be reset here";
     constexpr int niveaux = 2000;
+    struct rlimit descripteurs;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &descripteurs), 0);
+    if (descripteurs.rlim_max != RLIM_INFINITY && descripteurs.rlim_max < niveaux + 100)
+        GTEST_SKIP() << "the hard limit of descriptors is below the depth";
     const std::string nom(255, 'n');
     Arbre a;
     int fd = ::open(a.natif().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -619,6 +625,9 @@ TEST(SuppressionPosix, ArbreProfondEnMemoireLineaire) {
     // An exclusion that matches nothing: the lower-cased path is kept too.
     const std::vector<std::string> exclus = {minuscules(a.chemin("autre"))};
     const auto t = dans_un_enfant(nullptr, [&] {
+        struct rlimit habituel = descripteurs;
+        if (habituel.rlim_cur == RLIM_INFINITY || habituel.rlim_cur > 1024) habituel.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_NOFILE, &habituel);
         std::ofstream("/proc/self/clear_refs") << "5";
         const std::uint64_t avant = kio_de_status("VmRSS");
         std::string decrit = "pas lancé";
