@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -251,13 +250,10 @@ void empiler_noms(std::string_view chemin, std::string_view separateurs, std::ve
 // systems give (1024) would stop it halfway down a planted deep tree, where
 // Windows, whose handles know no such limit, goes to the bottom.
 void lever_limite_descripteurs() {
-    static std::once_flag fait;
-    std::call_once(fait, [] {
-        struct rlimit r;
-        if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= r.rlim_max) return;
-        r.rlim_cur = r.rlim_max;
-        (void)::setrlimit(RLIMIT_NOFILE, &r);
-    });
+    struct rlimit r;
+    if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= r.rlim_max) return;
+    r.rlim_cur = r.rlim_max;
+    (void)::setrlimit(RLIMIT_NOFILE, &r);
 }
 
 DossierMenage ouvrir_chemin(const char* chemin) {
