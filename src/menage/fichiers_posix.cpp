@@ -1,6 +1,7 @@
 // POSIX stand-ins of the Windows file services of the clean-up.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -245,6 +246,16 @@ void empiler_noms(std::string_view chemin, std::string_view separateurs, std::ve
     pile.insert(pile.end(), std::make_move_iterator(noms.rbegin()), std::make_move_iterator(noms.rend()));
 }
 
+// A walk holds a descriptor for every level it is in: the soft limit most
+// systems give (1024) would stop it halfway down a planted deep tree, where
+// Windows, whose handles know no such limit, goes to the bottom.
+void lever_limite_descripteurs() {
+    struct rlimit r;
+    if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur >= r.rlim_max) return;
+    r.rlim_cur = r.rlim_max;
+    (void)::setrlimit(RLIMIT_NOFILE, &r);
+}
+
 DossierMenage ouvrir_chemin(const char* chemin) {
     DossierMenage d;
     d.poignee_ = ::open(chemin, O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -255,6 +266,7 @@ DossierMenage ouvrir_chemin(const char* chemin) {
 }  // namespace
 
 DepartMenage ouvrir_chemin_depart(std::string_view chemin) {
+    lever_limite_descripteurs();
     DepartMenage d;
     auto echec = [&](int e) {
         d.sorte = DepartMenage::Sorte::introuvable;

@@ -142,6 +142,16 @@ bool meme_fichier(HANDLE h, const EntreeMenage& entree) {
     return id == entree.identite;
 }
 
+// Whether the file open on h still has the size and last write the listing
+// gave, by which the walk's filters judged it: rewritten in place, it keeps
+// its file ID.
+bool meme_etat(HANDLE h, const EntreeMenage& entree) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info)) return false;
+    return taille_de(info.nFileSizeHigh, info.nFileSizeLow) == entree.attributs.taille &&
+           temps_fichier(info.ftLastWriteTime) == entree.attributs.ecriture;
+}
+
 bool definir_attributs_poignee(HANDLE h, DWORD attributs) {
     FILE_BASIC_INFO b{};
     // Times left at 0 stay as they are; FILE_ATTRIBUTE_NORMAL stands for none.
@@ -287,6 +297,8 @@ DWORD effacer_entree(HANDLE dossier, const EntreeMenage& entree, bool lien_compr
     // A folder is no file to delete, even one reached through a link.
     if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !reparse) return ERROR_ACCESS_DENIED;
     if (!meme_fichier(h, entree)) return ERROR_FILE_INVALID;
+    // A single file is deleted whatever its size and age.
+    if (!lien_compris && !meme_etat(h, entree)) return ERROR_FILE_INVALID;
     return effacer_poignee(h, tag.FileAttributes, false);
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "aide/lecteurs.hpp"
 #include "commun/casse.hpp"
@@ -324,6 +326,62 @@ TEST(Suppression, NomsUnicodeEtBlancs) {
     ASSERT_TRUE(r.ok()) << r.erreur();
     EXPECT_EQ(r.valeur(), (ResultatAction{"", 2, 6, 0}));
     EXPECT_TRUE(fs::is_empty(a.natif()));
+}
+
+TEST(Suppression, FichierChangeEntreLaListeEtLEffacement) {
+    // Files changed after their folder was listed, before the walk reaches
+    // them: each is judged on what it is then, so it stays and counts as a
+    // failure. The hook runs at the first sub-folder the walk enters; the
+    // files listed after it are the ones changed.
+    const std::int64_t maintenant = heure_fichier_actuelle();
+    constexpr std::int64_t dix_jours = 10 * un_jour;
+    auto remplacer = [](const fs::path& p, std::uint64_t taille) {
+        const fs::path neuf = p.parent_path() / "neuf";
+        { std::ofstream(neuf, std::ios::binary) << std::string(taille, 'n'); }
+        fs::rename(neuf, p);
+    };
+    struct Cas {
+        const char* nom;
+        Supprimer action;
+        std::function<void(const fs::path&)> preparer, changer;
+    } const cas[] = {
+        {"vieux remplace par un neuf", Supprimer{"*", 2, 0},
+         [&](const fs::path& p) { fixer_ecriture(p, maintenant - dix_jours); },
+         [&](const fs::path& p) { remplacer(p, 1); }},
+        {"vieux reecrit sur place", Supprimer{"*", 2, 0},
+         [&](const fs::path& p) { fixer_ecriture(p, maintenant - dix_jours); },
+         [&](const fs::path& p) { fixer_ecriture(p, heure_fichier_actuelle()); }},
+        {"gros remplace par un petit", Supprimer{"*", 0, 100},
+         [&](const fs::path& p) { fs::resize_file(p, 200 * mio); }, [&](const fs::path& p) { remplacer(p, 5); }},
+        {"gros tronque sur place", Supprimer{"*", 0, 100},
+         [&](const fs::path& p) { fs::resize_file(p, 200 * mio); }, [&](const fs::path& p) { fs::resize_file(p, 5); }},
+    };
+    constexpr int nombre = 30;
+    for (const auto& c : cas) {
+        Arbre a;
+        for (int i = 0; i < nombre; ++i) c.preparer(a.fichier("f" + std::to_string(i), 1));
+        // Named to come before the files where listings are sorted.
+        for (int i = 0; i < 5; ++i) a.dossier("d" + std::to_string(i));
+        std::vector<fs::path> changes;
+        bool fait = false;
+        crochet_avant_entree = [&](const std::string&) {
+            if (std::exchange(fait, true)) return;
+            for (int i = 0; i < nombre; ++i) {
+                const fs::path p = a.natif("f" + std::to_string(i));
+                if (!existe(p)) continue;
+                c.changer(p);
+                changes.push_back(p);
+            }
+        };
+        const auto r = appliquer_action(c.action, a.chemin(), {});
+        crochet_avant_entree = nullptr;
+        ASSERT_TRUE(r.ok()) << r.erreur();
+        ASSERT_TRUE(fait) << c.nom;
+        ASSERT_FALSE(changes.empty()) << c.nom << ": every file came before the sub-folders";
+        EXPECT_EQ(r.valeur().fichiers, nombre - changes.size()) << c.nom;
+        EXPECT_EQ(r.valeur().echecs, changes.size()) << c.nom;
+        for (const auto& p : changes) EXPECT_TRUE(existe(p)) << c.nom << " " << p;
+    }
 }
 
 }  // namespace

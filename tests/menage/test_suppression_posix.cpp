@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <stdio.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -552,62 +553,6 @@ TEST(SuppressionPosix, EchangeDUnDossierAvecUnLienAutourDUnFichierSeul) {
     EXPECT_EQ(dehors.manques(), "");
 }
 
-TEST(SuppressionPosix, FichierChangeEntreLaListeEtLEffacement) {
-    // Files changed after their folder was listed, before the walk reaches
-    // them: each is judged on what it is then, so it stays and counts as a
-    // failure. The hook runs at the first sub-folder the walk enters; the
-    // files listed after it are the ones changed.
-    const std::int64_t maintenant = heure_fichier_actuelle();
-    constexpr std::int64_t dix_jours = 10LL * 86'400 * 10'000'000;
-    constexpr std::uint64_t mio = 1 << 20;
-    auto remplacer = [](const fs::path& p, std::uint64_t taille) {
-        const fs::path neuf = p.parent_path() / "neuf";
-        { std::ofstream(neuf, std::ios::binary) << std::string(taille, 'n'); }
-        fs::rename(neuf, p);
-    };
-    struct Cas {
-        const char* nom;
-        Supprimer action;
-        std::function<void(const fs::path&)> preparer, changer;
-    } const cas[] = {
-        {"vieux remplace par un neuf", Supprimer{"*", 2, 0},
-         [&](const fs::path& p) { fixer_ecriture(p, maintenant - dix_jours); },
-         [&](const fs::path& p) { remplacer(p, 1); }},
-        {"vieux reecrit sur place", Supprimer{"*", 2, 0},
-         [&](const fs::path& p) { fixer_ecriture(p, maintenant - dix_jours); },
-         [&](const fs::path& p) { fixer_ecriture(p, heure_fichier_actuelle()); }},
-        {"gros remplace par un petit", Supprimer{"*", 0, 100},
-         [&](const fs::path& p) { fs::resize_file(p, 200 * mio); }, [&](const fs::path& p) { remplacer(p, 5); }},
-        {"gros tronque sur place", Supprimer{"*", 0, 100},
-         [&](const fs::path& p) { fs::resize_file(p, 200 * mio); }, [&](const fs::path& p) { fs::resize_file(p, 5); }},
-    };
-    constexpr int nombre = 30;
-    for (const auto& c : cas) {
-        Arbre a;
-        for (int i = 0; i < nombre; ++i) c.preparer(a.fichier("f" + std::to_string(i), 1));
-        for (int i = 0; i < 5; ++i) a.dossier("s" + std::to_string(i));
-        std::vector<fs::path> changes;
-        bool fait = false;
-        crochet_avant_entree = [&](const std::string&) {
-            if (std::exchange(fait, true)) return;
-            for (int i = 0; i < nombre; ++i) {
-                const fs::path p = a.natif("f" + std::to_string(i));
-                if (!existe(p)) continue;
-                c.changer(p);
-                changes.push_back(p);
-            }
-        };
-        const auto r = appliquer_action(c.action, a.chemin(), {});
-        crochet_avant_entree = nullptr;
-        ASSERT_TRUE(r.ok()) << r.erreur();
-        ASSERT_TRUE(fait) << c.nom;
-        ASSERT_FALSE(changes.empty()) << c.nom << ": every file came before the sub-folders";
-        EXPECT_EQ(r.valeur().fichiers, nombre - changes.size()) << c.nom;
-        EXPECT_EQ(r.valeur().echecs, changes.size()) << c.nom;
-        for (const auto& p : changes) EXPECT_TRUE(existe(p)) << c.nom << " " << p;
-    }
-}
-
 // Removes the folder nom of the folder parent and all it holds, each level
 // reached through the one above: a deep tree's paths are too long for the
 // system.
@@ -655,9 +600,14 @@ TEST(SuppressionPosix, ArbreProfondEnMemoireLineaire) {
     // The walk runs in a child whose peak of resident memory is reset first,
     // so that only the clean-up counts, on a thread with a stack of 256 KiB
     // (a Windows thread has 1 or 2 MiB), which a walk whose stack grew with
-    // the depth would overrun.
+    // the depth would overrun. The child starts with the soft limit of 1024
+    // descriptors that most systems give.
     if (!(std::ofstream("/proc/self/clear_refs") << "5")) GTEST_SKIP() << "the peak of resident memory cannot be reset here";
     constexpr int niveaux = 2000;
+    struct rlimit descripteurs;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &descripteurs), 0);
+    if (descripteurs.rlim_max != RLIM_INFINITY && descripteurs.rlim_max < niveaux + 100)
+        GTEST_SKIP() << "the hard limit of descriptors is below the depth";
     const std::string nom(255, 'n');
     Arbre a;
     int fd = ::open(a.natif().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -675,6 +625,9 @@ TEST(SuppressionPosix, ArbreProfondEnMemoireLineaire) {
     // An exclusion that matches nothing: the lower-cased path is kept too.
     const std::vector<std::string> exclus = {minuscules(a.chemin("autre"))};
     const auto t = dans_un_enfant(nullptr, [&] {
+        struct rlimit habituel = descripteurs;
+        if (habituel.rlim_cur == RLIM_INFINITY || habituel.rlim_cur > 1024) habituel.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_NOFILE, &habituel);
         std::ofstream("/proc/self/clear_refs") << "5";
         const std::uint64_t avant = kio_de_status("VmRSS");
         std::string decrit = "pas lancé";
