@@ -601,6 +601,11 @@ DepartMenage ouvrir_chemin_depart(std::string_view chemin) {
                 if (!pile.back().ouvert()) return echec(GetLastError());
                 ici_texte = racine_cible.substr(0, racine_cible.size() - 1);
                 cible = reste_cible;
+            } else if (!cible.empty() && cible.front() == L'\\') {
+                // A rooted target (\x) starts from the root of the link's own drive.
+                pile.erase(pile.begin() + 1, pile.end());
+                if (!longueurs.empty()) ici_texte.resize(longueurs.front());
+                longueurs.clear();
             }
             empiler_noms(cible, a_faire);
             continue;
