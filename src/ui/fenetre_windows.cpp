@@ -214,6 +214,7 @@ bool est_pression(UINT message) {
         case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
         case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
+        case WM_KEYDOWN: case WM_SYSKEYDOWN:
             return true;
         default:
             return false;
@@ -319,9 +320,9 @@ Resultat<void> executer_fenetre(const OptionsFenetre& options, const Createur& c
             }
             MsgWaitForMultipleObjectsEx(0, nullptr, attente, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         }
-        // The backend writes the button state as each message comes: a
-        // release taken in the same batch would undo its press before any
-        // frame saw it. A press therefore ends the batch.
+        // The backend writes the button and key state as each message
+        // comes: a release taken in the same batch would undo its press
+        // before any frame saw it. A press therefore ends the batch.
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);

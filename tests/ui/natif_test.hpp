@@ -11,5 +11,8 @@ void verifier_poignee(void* poignee);
 // a left press and its release to the window, all before its next frame.
 // False where there is no message queue to post to (GLFW's windows).
 bool poster_clic_rapide(void* poignee, int x, int y);
+// Posts the characters of avant, a Backspace press and its release, then
+// the characters of apres, all before the window's next frame. False as above.
+bool poster_effacement_rapide(void* poignee, const char* avant, const char* apres);
 
 }  // namespace tolvex::ui

@@ -15,4 +15,6 @@ void verifier_poignee(void* poignee) { EXPECT_EQ(poignee, nullptr); }
 
 bool poster_clic_rapide(void*, int, int) { return false; }
 
+bool poster_effacement_rapide(void*, const char*, const char*) { return false; }
+
 }  // namespace tolvex::ui

@@ -37,4 +37,19 @@ bool poster_clic_rapide(void* poignee, int x, int y) {
     return true;
 }
 
+bool poster_effacement_rapide(void* poignee, const char* avant, const char* apres) {
+    const auto hwnd = static_cast<HWND>(poignee);
+    const auto caracteres = [&](const char* texte) {
+        for (const char* c = texte; *c; ++c) EXPECT_TRUE(PostMessageW(hwnd, WM_CHAR, static_cast<WPARAM>(*c), 1));
+    };
+    caracteres(avant);
+    // The repeat count and scan code as a keyboard gives them; bits 30 and
+    // 31 set on the release.
+    const LPARAM appui = 1 | static_cast<LPARAM>(MapVirtualKeyW(VK_BACK, MAPVK_VK_TO_VSC)) << 16;
+    EXPECT_TRUE(PostMessageW(hwnd, WM_KEYDOWN, VK_BACK, appui));
+    EXPECT_TRUE(PostMessageW(hwnd, WM_KEYUP, VK_BACK, appui | LPARAM{3} << 30));
+    caracteres(apres);
+    return true;
+}
+
 }  // namespace tolvex::ui

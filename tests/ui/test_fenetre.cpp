@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include <imgui.h>
@@ -156,6 +157,54 @@ TEST(Fenetre, UnePressionEtSonRelachementArrivesEnsembleFontUnClic) {
     ASSERT_TRUE(resultat.ok()) << resultat.erreur();
     if (!c.poste) GTEST_SKIP() << "no message queue to post the click to";
     EXPECT_EQ(c.compte, 1);
+}
+
+namespace {
+
+struct Frappe {
+    std::string texte;
+    bool poste = false;
+};
+
+// One text field with the keyboard focus; "12", Backspace and "3" posted
+// together once the layout has settled, then frames for a while.
+class Champ : public Application {
+public:
+    explicit Champ(Frappe& f) : f_(f) {}
+    void mettre_a_jour(Fenetre& f) override {
+        const ImGuiViewport* vue = ImGui::GetMainViewport();
+        ImGui::SetNextWindowPos(vue->Pos);
+        ImGui::SetNextWindowSize(vue->Size);
+        ImGui::Begin("##champ", nullptr, ImGuiWindowFlags_NoDecoration);
+        if (trames_ == 0) ImGui::SetKeyboardFocusHere();
+        ImGui::InputText("##texte", tampon_, sizeof tampon_);
+        ImGui::End();
+        f_.texte = tampon_;
+        if (++trames_ == 5) f_.poste = poster_effacement_rapide(f.poignee_native(), "12", "3");
+        if (trames_ >= 40 || (trames_ == 5 && !f_.poste)) f.fermer();
+        f.rafraichir_dans(10ms);
+    }
+
+private:
+    Frappe& f_;
+    char tampon_[32] = {};
+    int trames_ = 0;
+};
+
+}  // namespace
+
+TEST(Fenetre, UneToucheEtSonRelachementArrivesEnsembleComptent) {
+    if (!affichage_disponible()) GTEST_SKIP() << "no display";
+    Frappe frappe;
+    OptionsFenetre options;
+    options.position = std::pair{40, 40};
+    options.largeur = options.largeur_min = 400;
+    options.hauteur = options.hauteur_min = 300;
+    const auto resultat =
+        executer_fenetre(options, [&](const ContexteCreation&) { return std::make_unique<Champ>(frappe); });
+    ASSERT_TRUE(resultat.ok()) << resultat.erreur();
+    if (!frappe.poste) GTEST_SKIP() << "no message queue to post the keys to";
+    EXPECT_EQ(frappe.texte, "13");
 }
 
 TEST(Fenetre, SansApplicationUneErreur) {
