@@ -161,9 +161,10 @@ bool executer_entree(EntreeRapide& a) {
     return resultat.ok();
 }
 
-// One button over the whole window and a quick click at its middle.
+// One button over the whole window and quick clicks at its middle.
 class Bouton : public EntreeRapide {
 public:
+    explicit Bouton(int a_poster) : a_poster_(a_poster) {}
     int clics = 0;
 
 protected:
@@ -171,14 +172,20 @@ protected:
         if (ImGui::Button("Cliquer", ImGui::GetContentRegionAvail())) ++clics;
     }
     bool poster(void* poignee, ImVec2 taille) override {
-        return poster_clic_rapide(poignee, static_cast<int>(taille.x / 2), static_cast<int>(taille.y / 2));
+        return poster_clics_rapides(poignee, static_cast<int>(taille.x / 2), static_cast<int>(taille.y / 2),
+                                    a_poster_);
     }
+
+private:
+    int a_poster_;
 };
 
-// One text field with the keyboard focus; "12", Backspace and "3" typed
-// together.
+// One text field with the keyboard focus; avant, Backspaces and apres
+// typed together.
 class Champ : public EntreeRapide {
 public:
+    Champ(const char* avant, int effacements, const char* apres)
+        : avant_(avant), effacements_(effacements), apres_(apres) {}
     std::string texte;
 
 protected:
@@ -187,9 +194,14 @@ protected:
         ImGui::InputText("##texte", tampon_, sizeof tampon_);
         texte = tampon_;
     }
-    bool poster(void* poignee, ImVec2) override { return poster_effacement_rapide(poignee, "12", "3"); }
+    bool poster(void* poignee, ImVec2) override {
+        return poster_effacements_rapides(poignee, avant_, effacements_, apres_);
+    }
 
 private:
+    const char* avant_;
+    int effacements_;
+    const char* apres_;
     char tampon_[32] = {};
 };
 
@@ -197,18 +209,30 @@ private:
 
 TEST(Fenetre, UnePressionEtSonRelachementArrivesEnsembleFontUnClic) {
     if (!affichage_disponible()) GTEST_SKIP() << "no display";
-    Bouton b;
-    ASSERT_TRUE(executer_entree(b));
-    if (!b.poste) GTEST_SKIP() << "no message queue to post the click to";
-    EXPECT_EQ(b.clics, 1);
+    for (int clics : {1, 2}) {
+        SCOPED_TRACE(clics);
+        Bouton b(clics);
+        ASSERT_TRUE(executer_entree(b));
+        if (!b.poste) GTEST_SKIP() << "no message queue to post the click to";
+        EXPECT_EQ(b.clics, clics);
+    }
 }
 
 TEST(Fenetre, UneToucheEtSonRelachementArrivesEnsembleComptent) {
     if (!affichage_disponible()) GTEST_SKIP() << "no display";
-    Champ c;
-    ASSERT_TRUE(executer_entree(c));
-    if (!c.poste) GTEST_SKIP() << "no message queue to post the keys to";
-    EXPECT_EQ(c.texte, "13");
+    struct Cas {
+        const char* avant;
+        int effacements;
+        const char* apres;
+        const char* attendu;
+    };
+    for (const Cas& c : {Cas{"12", 1, "3", "13"}, Cas{"123", 2, "", "1"}}) {
+        SCOPED_TRACE(c.attendu);
+        Champ champ(c.avant, c.effacements, c.apres);
+        ASSERT_TRUE(executer_entree(champ));
+        if (!champ.poste) GTEST_SKIP() << "no message queue to post the keys to";
+        EXPECT_EQ(champ.texte, c.attendu);
+    }
 }
 
 TEST(Fenetre, SansApplicationUneErreur) {
