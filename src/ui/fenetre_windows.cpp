@@ -208,12 +208,13 @@ Image lire_image(Moteur& m) {
     return image;
 }
 
-bool est_pression(UINT message) {
+bool change_un_bouton(UINT message) {
     switch (message) {
-        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
-        case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
+        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_MBUTTONUP:
+        case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK: case WM_XBUTTONUP:
+        case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP:
             return true;
         default:
             return false;
@@ -319,15 +320,17 @@ Resultat<void> executer_fenetre(const OptionsFenetre& options, const Createur& c
             }
             MsgWaitForMultipleObjectsEx(0, nullptr, attente, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         }
-        // The backend writes the button state as each message comes: a
-        // release taken in the same batch would undo its press before any
-        // frame saw it. A press therefore ends the batch.
+        // The backend writes the button and key state as each message
+        // comes: a release taken in the same batch would undo its press
+        // before any frame saw it, and a press after a release would hide
+        // that release (a double click, a key typed twice). A press or a
+        // release therefore ends the batch.
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
             if (msg.message != wm_reveil) etat.signaler_evenement();
-            if (est_pression(msg.message)) break;
+            if (change_un_bouton(msg.message)) break;
         }
         if (!etat.trame_due()) continue;
 

@@ -268,6 +268,17 @@ std::optional<BilanVerification> verifier_lecteurs(const FenetresPartagees* fene
         // One sending per drive at a time: a check while one is under way
         // starts none for it, and the interval then counts from its record.
         EnvoiAlertes envoi = reserver_alertes(bilan.alertes);
+        // A sending that ended since the settings were read above has
+        // recorded its date by now: read again, those alerts are not due.
+        if (!bilan.alertes.empty()) {
+            const Reglages relus = charger_reglages();
+            std::erase_if(bilan.alertes, [&](const Alerte& a) {
+                const auto r = std::find_if(relus.lecteurs.begin(), relus.lecteurs.end(), [&](const ReglageLecteur& x) {
+                    return majuscules(x.lettre) == majuscules(a.lecteur);
+                });
+                return r != relus.lecteurs.end() && !alerte_due(r->derniere_alerte, maintenant);
+            });
+        }
         if (!bilan.alertes.empty()) {
             services.demarrer_alertes(reglages, bilan.alertes, std::move(envoi));
             bilan.alertes_lancees = true;

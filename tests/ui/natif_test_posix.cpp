@@ -13,6 +13,8 @@ bool affichage_disponible() {
 
 void verifier_poignee(void* poignee) { EXPECT_EQ(poignee, nullptr); }
 
-bool poster_clic_rapide(void*, int, int) { return false; }
+bool poster_clics_rapides(void*, int, int, int) { return false; }
+
+bool poster_effacements_rapides(void*, const char*, int, const char*) { return false; }
 
 }  // namespace tolvex::ui

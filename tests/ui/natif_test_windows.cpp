@@ -21,7 +21,7 @@ void verifier_poignee(void* poignee) {
     EXPECT_EQ(FindWindowW(nullptr, L"Tolvex"), static_cast<HWND>(poignee));
 }
 
-bool poster_clic_rapide(void* poignee, int x, int y) {
+bool poster_clics_rapides(void* poignee, int x, int y, int clics) {
     const auto hwnd = static_cast<HWND>(poignee);
     POINT ecran{x, y};
     EXPECT_TRUE(ClientToScreen(hwnd, &ecran));
@@ -32,8 +32,27 @@ bool poster_clic_rapide(void* poignee, int x, int y) {
     EXPECT_EQ(lu.y, ecran.y);
     const LPARAM position = MAKELPARAM(x, y);
     EXPECT_TRUE(PostMessageW(hwnd, WM_MOUSEMOVE, 0, position));
-    EXPECT_TRUE(PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, position));
-    EXPECT_TRUE(PostMessageW(hwnd, WM_LBUTTONUP, 0, position));
+    for (int i = 0; i < clics; ++i) {
+        EXPECT_TRUE(PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, position));
+        EXPECT_TRUE(PostMessageW(hwnd, WM_LBUTTONUP, 0, position));
+    }
+    return true;
+}
+
+bool poster_effacements_rapides(void* poignee, const char* avant, int effacements, const char* apres) {
+    const auto hwnd = static_cast<HWND>(poignee);
+    const auto caracteres = [&](const char* texte) {
+        for (const char* c = texte; *c; ++c) EXPECT_TRUE(PostMessageW(hwnd, WM_CHAR, static_cast<WPARAM>(*c), 1));
+    };
+    caracteres(avant);
+    // The repeat count and scan code as a keyboard gives them; bits 30 and
+    // 31 set on the release.
+    const LPARAM appui = 1 | static_cast<LPARAM>(MapVirtualKeyW(VK_BACK, MAPVK_VK_TO_VSC)) << 16;
+    for (int i = 0; i < effacements; ++i) {
+        EXPECT_TRUE(PostMessageW(hwnd, WM_KEYDOWN, VK_BACK, appui));
+        EXPECT_TRUE(PostMessageW(hwnd, WM_KEYUP, VK_BACK, appui | LPARAM{3} << 30));
+    }
+    caracteres(apres);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include <imgui.h>
@@ -114,48 +115,124 @@ TEST(Fenetre, AttendReveilleAnnuleCaptureEtFerme) {
 
 namespace {
 
-struct Clics {
-    int compte = 0;
-    bool poste = false;
-};
-
-// One button over the whole window; a quick click posted once the layout
-// has settled, then frames for a while.
-class Bouton : public Application {
+// A full-window panel drawn by contenu; what poster sends arrives once the
+// layout has settled, then frames go on for a while.
+class EntreeRapide : public Application {
 public:
-    explicit Bouton(Clics& c) : c_(c) {}
     void mettre_a_jour(Fenetre& f) override {
         const ImGuiViewport* vue = ImGui::GetMainViewport();
         ImGui::SetNextWindowPos(vue->Pos);
         ImGui::SetNextWindowSize(vue->Size);
-        ImGui::Begin("##bouton", nullptr, ImGuiWindowFlags_NoDecoration);
-        if (ImGui::Button("Cliquer", ImGui::GetContentRegionAvail())) ++c_.compte;
+        ImGui::Begin("##panneau", nullptr, ImGuiWindowFlags_NoDecoration);
+        contenu(trames_);
         ImGui::End();
-        if (++trames_ == 5)
-            c_.poste = poster_clic_rapide(f.poignee_native(), static_cast<int>(vue->Size.x / 2),
-                                          static_cast<int>(vue->Size.y / 2));
-        if (trames_ >= 40 || (trames_ == 5 && !c_.poste)) f.fermer();
+        if (++trames_ == 5) poste = poster(f.poignee_native(), vue->Size);
+        if (trames_ >= 40 || (trames_ == 5 && !poste)) f.fermer();
         f.rafraichir_dans(10ms);
+    }
+    bool poste = false;
+
+protected:
+    virtual void contenu(int trame) = 0;
+    virtual bool poster(void* poignee, ImVec2 taille) = 0;
+
+private:
+    int trames_ = 0;
+};
+
+OptionsFenetre petite_fenetre() {
+    OptionsFenetre options;
+    options.position = std::pair{40, 40};
+    options.largeur = options.largeur_min = 400;
+    options.hauteur = options.hauteur_min = 300;
+    return options;
+}
+
+// Runs a, which the test still reads once the window has closed.
+bool executer_entree(EntreeRapide& a) {
+    struct Relais : Application {
+        EntreeRapide& a;
+        explicit Relais(EntreeRapide& x) : a(x) {}
+        void mettre_a_jour(Fenetre& f) override { a.mettre_a_jour(f); }
+    };
+    const auto resultat =
+        executer_fenetre(petite_fenetre(), [&](const ContexteCreation&) { return std::make_unique<Relais>(a); });
+    EXPECT_TRUE(resultat.ok()) << resultat.erreur();
+    return resultat.ok();
+}
+
+// One button over the whole window and quick clicks at its middle.
+class Bouton : public EntreeRapide {
+public:
+    explicit Bouton(int a_poster) : a_poster_(a_poster) {}
+    int clics = 0;
+
+protected:
+    void contenu(int) override {
+        if (ImGui::Button("Cliquer", ImGui::GetContentRegionAvail())) ++clics;
+    }
+    bool poster(void* poignee, ImVec2 taille) override {
+        return poster_clics_rapides(poignee, static_cast<int>(taille.x / 2), static_cast<int>(taille.y / 2),
+                                    a_poster_);
     }
 
 private:
-    Clics& c_;
-    int trames_ = 0;
+    int a_poster_;
+};
+
+// One text field with the keyboard focus; avant, Backspaces and apres
+// typed together.
+class Champ : public EntreeRapide {
+public:
+    Champ(const char* avant, int effacements, const char* apres)
+        : avant_(avant), effacements_(effacements), apres_(apres) {}
+    std::string texte;
+
+protected:
+    void contenu(int trame) override {
+        if (trame == 0) ImGui::SetKeyboardFocusHere();
+        ImGui::InputText("##texte", tampon_, sizeof tampon_);
+        texte = tampon_;
+    }
+    bool poster(void* poignee, ImVec2) override {
+        return poster_effacements_rapides(poignee, avant_, effacements_, apres_);
+    }
+
+private:
+    const char* avant_;
+    int effacements_;
+    const char* apres_;
+    char tampon_[32] = {};
 };
 
 }  // namespace
 
 TEST(Fenetre, UnePressionEtSonRelachementArrivesEnsembleFontUnClic) {
     if (!affichage_disponible()) GTEST_SKIP() << "no display";
-    Clics c;
-    OptionsFenetre options;
-    options.position = std::pair{40, 40};
-    options.largeur = options.largeur_min = 400;
-    options.hauteur = options.hauteur_min = 300;
-    const auto resultat = executer_fenetre(options, [&](const ContexteCreation&) { return std::make_unique<Bouton>(c); });
-    ASSERT_TRUE(resultat.ok()) << resultat.erreur();
-    if (!c.poste) GTEST_SKIP() << "no message queue to post the click to";
-    EXPECT_EQ(c.compte, 1);
+    for (int clics : {1, 2}) {
+        SCOPED_TRACE(clics);
+        Bouton b(clics);
+        ASSERT_TRUE(executer_entree(b));
+        if (!b.poste) GTEST_SKIP() << "no message queue to post the click to";
+        EXPECT_EQ(b.clics, clics);
+    }
+}
+
+TEST(Fenetre, UneToucheEtSonRelachementArrivesEnsembleComptent) {
+    if (!affichage_disponible()) GTEST_SKIP() << "no display";
+    struct Cas {
+        const char* avant;
+        int effacements;
+        const char* apres;
+        const char* attendu;
+    };
+    for (const Cas& c : {Cas{"12", 1, "3", "13"}, Cas{"123", 2, "", "1"}}) {
+        SCOPED_TRACE(c.attendu);
+        Champ champ(c.avant, c.effacements, c.apres);
+        ASSERT_TRUE(executer_entree(champ));
+        if (!champ.poste) GTEST_SKIP() << "no message queue to post the keys to";
+        EXPECT_EQ(champ.texte, c.attendu);
+    }
 }
 
 TEST(Fenetre, SansApplicationUneErreur) {

@@ -538,3 +538,55 @@ TEST_F(Surveillance, UnSeulEnvoiEnCoursParLecteur) {
         }
     }
 }
+
+// A check that read the settings before the sending's record, and reserves
+// after that sending is over, must not start a second one.
+TEST_F(Surveillance, VerificationCommenceeAvantLEnregistrementNEnvoiePasDeNouveau) {
+    regler({lecteur("E:", 40)}, [](Reglages& r) {
+        r.commande_active = true;
+        r.commande = "echo {lecteur}";
+    });
+    espace["E:"] = {5 * go, 500 * go};
+    services.maintenant = [] { return maintenant(); };
+    const auto canal = std::make_shared<CanalRetenu>();
+    const ServicesAlertes lent = canal->services(canal);
+    auto tenue = std::make_shared<std::weak_ptr<void>>();
+    services.demarrer_alertes = [lent, tenue](Reglages r, std::vector<Alerte> a, EnvoiAlertes envoi) {
+        *tenue = envoi;
+        demarrer_fil_alertes(std::move(r), std::move(a), std::move(envoi), lent);
+    };
+    ASSERT_TRUE(verifier().alertes_lancees);
+    ASSERT_TRUE(test::attendre([&] { return canal->compter() == 1; }));
+
+    // The second check stops on the drive's space, its settings read.
+    std::mutex verrou;
+    std::condition_variable signal;
+    bool entree = false, relachee = false;
+    services.espace_disque = [&](std::string_view) {
+        std::unique_lock v(verrou);
+        entree = true;
+        signal.notify_all();
+        signal.wait(v, [&] { return relachee; });
+        return std::pair<std::uint64_t, std::uint64_t>{5 * go, 500 * go};
+    };
+    BilanVerification second;
+    std::thread fil([&] { second = verifier_lecteurs(fenetres.get(), zone, services).value_or(BilanVerification{}); });
+    {
+        std::unique_lock v(verrou);
+        signal.wait(v, [&] { return entree; });
+    }
+    canal->ouvrir();
+    const bool fini = test::attendre([&] {
+        return charger_reglages().lecteurs[0].derniere_alerte.has_value() && tenue->expired();
+    });
+    {
+        std::lock_guard v(verrou);
+        relachee = true;
+    }
+    signal.notify_all();
+    fil.join();
+    ASSERT_TRUE(fini);
+    EXPECT_FALSE(second.alertes_lancees);
+    EXPECT_TRUE(second.alertes.empty());
+    EXPECT_EQ(canal->compter(), 1);
+}
