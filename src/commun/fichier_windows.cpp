@@ -37,17 +37,27 @@ DWORD retirer_reparse(const std::wstring& natif) {
     return SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d) ? 0 : GetLastError();
 }
 
+// FileRenameInfoEx (Windows 10 1607), which the headers give only for a
+// newer target system.
+constexpr auto classe_renommage_ex = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
 // The file open on h takes the name natif, replacing what stands there as
-// a name: a hard link or a link to a file goes, what it names stays.
-bool renommer_poignee(HANDLE h, const std::wstring& natif) {
+// a name: a hard link or a link to a file goes, what it names stays. With
+// posix, even a file that a reader holds open (shared for deletion) is
+// replaced, which Windows 10 does only with POSIX semantics.
+bool renommer_poignee(HANDLE h, const std::wstring& natif, bool posix = false) {
     const DWORD octets = static_cast<DWORD>(natif.size() * sizeof(wchar_t));
     std::vector<unsigned char> tampon(sizeof(FILE_RENAME_INFO) + octets);
     auto* r = reinterpret_cast<FILE_RENAME_INFO*>(tampon.data());
-    r->ReplaceIfExists = TRUE;
+    if (posix)
+        r->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    else
+        r->ReplaceIfExists = TRUE;
     r->RootDirectory = nullptr;
     r->FileNameLength = octets;
     std::memcpy(r->FileName, natif.data(), octets);
-    return SetFileInformationByHandle(h, FileRenameInfo, r, static_cast<DWORD>(tampon.size())) != FALSE;
+    return SetFileInformationByHandle(h, posix ? classe_renommage_ex : FileRenameInfo, r,
+                                      static_cast<DWORD>(tampon.size())) != FALSE;
 }
 
 void abandonner(HANDLE h) {
@@ -143,26 +153,14 @@ Resultat<void> ecrire_fichier(std::string_view chemin, std::string_view octets) 
 
 namespace {
 
-// FileRenameInfoEx (Windows 10 1607), which the headers give only for a
-// newer target system.
-constexpr auto classe_renommage_ex = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
-
 // The rename that replaces a file a reader holds open (lire_fichier shares
-// it for deletion): Windows 10 does it only with POSIX semantics. 0 or the
-// system error.
-DWORD renommer_posix(const std::wstring& depuis, const std::wstring& vers) {
+// it for deletion).
+bool renommer_posix(const std::wstring& depuis, const std::wstring& vers) {
     HANDLE h = CreateFileW(depuis.c_str(), DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    if (h == INVALID_HANDLE_VALUE) return false;
     Poignee garde(h);
-    const DWORD octets = static_cast<DWORD>(vers.size() * sizeof(wchar_t));
-    std::vector<unsigned char> tampon(sizeof(FILE_RENAME_INFO) + octets);
-    auto* r = reinterpret_cast<FILE_RENAME_INFO*>(tampon.data());
-    r->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
-    r->RootDirectory = nullptr;
-    r->FileNameLength = octets;
-    std::memcpy(r->FileName, vers.data(), octets);
-    return SetFileInformationByHandle(h, classe_renommage_ex, r, static_cast<DWORD>(tampon.size())) ? 0 : GetLastError();
+    return renommer_poignee(h, vers, true);
 }
 
 }  // namespace
@@ -170,7 +168,7 @@ DWORD renommer_posix(const std::wstring& depuis, const std::wstring& vers) {
 Resultat<void> renommer_remplacer(std::string_view depuis, std::string_view vers) {
     const std::wstring source = chemin_natif(depuis).native();
     const std::wstring cible = chemin_natif(vers).native();
-    if (renommer_posix(source, cible) == 0) return {};
+    if (renommer_posix(source, cible)) return {};
     // Where the system lacks that form (before Windows 10, other file
     // systems, Wine), a reader holding the target makes the plain rename
     // fail for the moment of its read: tried again for a short while.

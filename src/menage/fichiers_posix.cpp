@@ -263,6 +263,14 @@ DossierMenage ouvrir_chemin(const char* chemin) {
     return d;
 }
 
+// A descriptor of its own on the same folder.
+DossierMenage copier(const DossierMenage& d) {
+    DossierMenage c;
+    c.poignee_ = ::fcntl(fd_de(d), F_DUPFD_CLOEXEC, 0);
+    c.montage_ = d.montage_;
+    return c;
+}
+
 }  // namespace
 
 DepartMenage ouvrir_chemin_depart(std::string_view chemin) {
@@ -347,8 +355,7 @@ DepartMenage ouvrir_chemin_depart(std::string_view chemin) {
                 EntreeMenage e;
                 if (!lire_entree(ici, nom, fd, e)) return echec(errno);
                 lien_final = std::move(e);
-                parent_lien.poignee_ = ::fcntl(fd_de(ici), F_DUPFD_CLOEXEC, 0);
-                parent_lien.montage_ = ici.montage_;
+                parent_lien = copier(ici);
                 if (!parent_lien.ouvert()) return echec(errno);
             }
             if (!cible.empty() && cible[0] == '/') {
@@ -376,8 +383,7 @@ DepartMenage ouvrir_chemin_depart(std::string_view chemin) {
             return d;
         }
         if (!lire_entree(ici, nom, fd, d.entree)) return echec(errno);
-        d.parent.poignee_ = ::fcntl(fd_de(ici), F_DUPFD_CLOEXEC, 0);
-        d.parent.montage_ = ici.montage_;
+        d.parent = copier(ici);
         if (!d.parent.ouvert()) return echec(errno);
         return d;
     }

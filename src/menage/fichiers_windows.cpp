@@ -279,9 +279,12 @@ DWORD erreur_de_statut(NTSTATUS s) {
 
 // Deletes the entry of the listing through its folder's handle, after
 // checking on its own handle that it is no folder and still the one the
-// listing gave; a reparse point goes itself when lien_compris, else it is
-// left (entree_laissee). 0 or the system error.
-DWORD effacer_entree(HANDLE dossier, const EntreeMenage& entree, bool lien_compris) {
+// listing gave. The single file of a start (fichier_seul) goes whatever its
+// size and age, and a link there goes itself; in a walk a reparse point is
+// left (entree_laissee) and a file whose size or last write changed since
+// the listing fails, the filters having judged the old one. 0 or the
+// system error.
+DWORD effacer_entree(HANDLE dossier, const EntreeMenage& entree, bool fichier_seul) {
     const NatifMenage& nom = entree.nom;
     HANDLE h;
     // The right to change attributes serves only where the system cannot
@@ -293,12 +296,11 @@ DWORD effacer_entree(HANDLE dossier, const EntreeMenage& entree, bool lien_compr
     FILE_ATTRIBUTE_TAG_INFO tag;
     if (!lire_etiquette(h, tag)) return GetLastError();
     const bool reparse = (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    if (reparse && !lien_compris) return entree_laissee;
+    if (reparse && !fichier_seul) return entree_laissee;
     // A folder is no file to delete, even one reached through a link.
     if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !reparse) return ERROR_ACCESS_DENIED;
     if (!meme_fichier(h, entree)) return ERROR_FILE_INVALID;
-    // A single file is deleted whatever its size and age.
-    if (!lien_compris && !meme_etat(h, entree)) return ERROR_FILE_INVALID;
+    if (!fichier_seul && !meme_etat(h, entree)) return ERROR_FILE_INVALID;
     return effacer_poignee(h, tag.FileAttributes, false);
 }
 

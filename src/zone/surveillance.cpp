@@ -85,7 +85,7 @@ EnvoiAlertes reserver_alertes(std::vector<Alerte>& alertes) {
     std::erase_if(alertes, [&](const Alerte& x) { return a.lecteurs.contains(majuscules(x.lecteur)); });
     std::vector<std::string> reserves;
     for (const Alerte& x : alertes)
-        if (a.lecteurs.insert(majuscules(x.lecteur)).second) reserves.push_back(majuscules(x.lecteur));
+        if (std::string l = majuscules(x.lecteur); a.lecteurs.insert(l).second) reserves.push_back(std::move(l));
     return std::make_shared<ReservationAlertes>(std::move(reserves));
 }
 
@@ -274,7 +274,7 @@ std::optional<BilanVerification> verifier_lecteurs(const FenetresPartagees* fene
             const Reglages relus = charger_reglages();
             std::erase_if(bilan.alertes, [&](const Alerte& a) {
                 const auto r = std::find_if(relus.lecteurs.begin(), relus.lecteurs.end(), [&](const ReglageLecteur& x) {
-                    return majuscules(x.lettre) == majuscules(a.lecteur);
+                    return comparer_sans_casse(x.lettre, a.lecteur);
                 });
                 return r != relus.lecteurs.end() && !alerte_due(r->derniere_alerte, maintenant);
             });
